@@ -1,0 +1,44 @@
+#pragma once
+// The command line:
+//   trailrider [--flow phone|cabinet|LIST.json] [--scene INDEX|FILE] [--data-dir DIR]
+//              [--headless] [--frames N | --seconds S] [--frame-dt S]
+//              [--script FILE] [--autopilot] [--benchmark] [--validate]
+//              [--windowed | --fullscreen] [--size WxH]
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tr {
+
+struct Options {
+  std::string flow = "phone";
+  std::optional<std::string> scene;
+  std::optional<std::string> dataDir;
+  bool headless = false;
+  std::optional<long long> frames;
+  std::optional<double> seconds;
+  double frameDt = 1.0 / 60.0;
+  std::optional<std::string> script;
+  bool autopilot = false;
+  bool benchmark = false;
+  bool validate = false;
+  bool fullscreen = false;
+  bool windowedGiven = false;
+  int width = 1280;
+  int height = 720;
+  bool sizeGiven = false;
+  bool help = false;
+};
+
+// A command-line mistake; the message is one line without the program name.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+Options ParseCommandLine(const std::vector<std::string>& args);
+const char* UsageText();
+
+}  // namespace tr

@@ -1,0 +1,108 @@
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/run.h"
+#include "app/scenario_runner.h"
+#include "platform/core/engine.h"
+#include "platform/store/preference_store.h"
+#include "scenes/field_access.h"
+#include "scenes/scene_error.h"
+#include "scenes/scene_file.h"
+#include "scenes/scene_list.h"
+
+namespace tr {
+
+namespace {
+
+constexpr double kDefaultHeadlessSeconds = 60.0;
+
+long PeakMemoryKiB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+}  // namespace
+
+void LoadFirstScene(Engine& engine, RunContext& ctx) {
+  int index = 0;
+  if (ctx.options.scene) {
+    const std::string& s = *ctx.options.scene;
+    std::size_t used = 0;
+    bool numeric = !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+    if (numeric) {
+      index = std::stoi(s, &used);
+      if (index >= ctx.scenes.count())
+        throw UsageError("--scene " + s + ": the scene list " + ctx.scenes.listFile().string() + " has " +
+                         std::to_string(ctx.scenes.count()) + " scenes");
+    } else {
+      index = ctx.scenes.IndexOfFile(s);
+      if (index < 0) {
+        // A scene file outside the list plays on its own, with no build index.
+        engine.ReplaceScene(BuildSceneFile(engine, ctx.registry, s, -1));
+        return;
+      }
+    }
+  }
+  if (ctx.scenes.count() == 0) throw UsageError("the scene list " + ctx.scenes.listFile().string() + " is empty");
+  engine.ReplaceScene(ctx.scenes.Build(engine, index));
+}
+
+int RunHeadless(RunContext& ctx) {
+  const Options& o = ctx.options;
+  HeadlessDevice device;
+  EngineServices services;
+  services.prefs = &ctx.prefs;
+  services.device = &device;
+  services.scenes = &ctx.scenes;
+  Engine engine(services);
+
+  std::optional<ScenarioRunner> runner;
+  if (o.script) runner.emplace(LoadScenario(*o.script), engine, ctx.prefs, ctx.out);
+
+  long long frames = 0;
+  if (o.frames)
+    frames = *o.frames;
+  else if (o.seconds)
+    frames = static_cast<long long>(std::ceil(*o.seconds / o.frameDt - 1e-9));
+  else if (runner)
+    frames = runner->lastFrame() + 1;
+  else
+    frames = static_cast<long long>(std::ceil(kDefaultHeadlessSeconds / o.frameDt - 1e-9));
+  if (runner && runner->lastFrame() >= frames) {
+    engine.log().Line("note: the run ends at frame " + std::to_string(frames) +
+                      ", before the script's commands at frame " + std::to_string(runner->lastFrame()));
+  }
+
+  LoadFirstScene(engine, ctx);
+
+  auto start = std::chrono::steady_clock::now();
+  long long ran = 0;
+  for (long long f = 0; f < frames; ++f) {
+    if (runner) runner->RunFrameCommands(f);
+    engine.RunFrame(o.frameDt);
+    ++ran;
+    if (engine.quitRequested()) break;
+  }
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  if (o.benchmark) {
+    double simulated = static_cast<double>(ran) * o.frameDt;
+    nlohmann::json b;
+    b["benchmark"] = "headless";
+    b["frames"] = ran;
+    b["simulated_seconds"] = simulated;
+    b["wall_seconds"] = wall;
+    b["ratio"] = wall > 0 ? simulated / wall : 0.0;
+    b["peak_memory_kib"] = PeakMemoryKiB();
+    ctx.out << b.dump() << '\n';
+  }
+  return 0;
+}
+
+}  // namespace tr

@@ -1,0 +1,36 @@
+#pragma once
+// Carries out a scenario's commands at the start of their frames; dumps go to `out`,
+// one JSON object a line.
+
+#include <ostream>
+
+#include "app/scenario.h"
+
+namespace tr {
+
+class Engine;
+class PreferenceStore;
+
+class ScenarioRunner {
+ public:
+  ScenarioRunner(Scenario scenario, Engine& engine, PreferenceStore& prefs, std::ostream& out)
+      : scenario_(std::move(scenario)), engine_(engine), prefs_(prefs), out_(out) {}
+
+  // Runs the commands of this frame; a command that cannot act throws ScenarioError
+  // "FILE:LINE: message".
+  void RunFrameCommands(long long frame);
+  long long lastFrame() const { return scenario_.lastFrame(); }
+
+ private:
+  void Run(const ScenarioCommand& c, long long frame);
+  void Dump(const ScenarioCommand& c, long long frame);
+  [[noreturn]] void Fail(const ScenarioCommand& c, const std::string& what) const;
+
+  Scenario scenario_;
+  Engine& engine_;
+  PreferenceStore& prefs_;
+  std::ostream& out_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace tr

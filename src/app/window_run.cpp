@@ -1,0 +1,135 @@
+// The windowed game: an SDL window with an OpenGL 3.3 core context, the engine's frame
+// loop at the display's refresh rate, and keyboard and controller input.
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/run.h"
+#include "platform/core/engine.h"
+#include "platform/store/preference_store.h"
+#include "scenes/scene_list.h"
+
+namespace tr {
+
+namespace {
+
+constexpr int kNoWindow = 2;
+
+struct SdlSession {
+  bool ok = false;
+  SdlSession() { ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) == 0; }
+  ~SdlSession() { SDL_Quit(); }
+};
+
+struct WindowDeleter {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct ContextDeleter {
+  void operator()(void* c) const { SDL_GL_DeleteContext(c); }
+};
+
+class SdlDevice : public Device {
+ public:
+  void HidePointer() override { SDL_ShowCursor(SDL_DISABLE); }
+  void KeepScreenAwake(bool on) override {
+    if (on)
+      SDL_DisableScreenSaver();
+    else
+      SDL_EnableScreenSaver();
+  }
+};
+
+// Key names as the game asks for them: lower-case SDL names ("l", "j", "left", "space").
+std::string KeyName(SDL_Keycode key) {
+  std::string name = SDL_GetKeyName(key);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  return name;
+}
+
+void UpdateSteeringAxis(InputState& input) {
+  const Uint8* keys = SDL_GetKeyboardState(nullptr);
+  float h = 0.0f;
+  if (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]) h -= 1.0f;
+  if (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) h += 1.0f;
+  input.SetAxis("Horizontal", h);
+}
+
+}  // namespace
+
+int RunWindow(RunContext& ctx) {
+  const Options& o = ctx.options;
+  SdlSession sdl;
+  if (!sdl.ok) {
+    std::cerr << "trailrider: cannot open a window (" << SDL_GetError()
+              << "); run with --headless to play without a display\n";
+    return kNoWindow;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  std::unique_ptr<SDL_Window, WindowDeleter> window(
+      SDL_CreateWindow("Trail Rider", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags));
+  if (!window) {
+    std::cerr << "trailrider: cannot open a window (" << SDL_GetError()
+              << "); run with --headless to play without a display\n";
+    return kNoWindow;
+  }
+  std::unique_ptr<void, ContextDeleter> gl(SDL_GL_CreateContext(window.get()));
+  if (!gl) {
+    std::cerr << "trailrider: cannot create an OpenGL 3.3 context (" << SDL_GetError()
+              << "); run with --headless to play without one\n";
+    return kNoWindow;
+  }
+  SDL_GL_SetSwapInterval(1);
+
+  SdlDevice device;
+  EngineServices services;
+  services.prefs = &ctx.prefs;
+  services.device = &device;
+  services.scenes = &ctx.scenes;
+  Engine engine(services);
+  LoadFirstScene(engine, ctx);
+
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  bool running = true;
+  while (running && !engine.quitRequested()) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: running = false; break;
+        case SDL_KEYDOWN:
+          if (!e.key.repeat) engine.input().PressKey(KeyName(e.key.keysym.sym));
+          break;
+        case SDL_KEYUP: engine.input().ReleaseKey(KeyName(e.key.keysym.sym)); break;
+        default: break;
+      }
+    }
+    UpdateSteeringAxis(engine.input());
+
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = std::clamp(static_cast<double>(now - last) / frequency, 1e-4, 0.1);
+    last = now;
+    engine.RunFrame(dt);
+
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window.get(), &w, &h);
+    glViewport(0, 0, w, h);
+    glClearColor(0.55f, 0.72f, 0.88f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SDL_GL_SwapWindow(window.get());
+  }
+  return 0;
+}
+
+}  // namespace tr

@@ -1,0 +1,76 @@
+#pragma once
+// The base of every behaviour attached to a scene object.
+//
+// Lifecycle, in the order the engine calls it:
+//  1. Describe() sets the scene file's field values right after construction.
+//  2. OnCreate() once, when the object is first live in a loaded scene (objects that
+//     start inactive are created when first activated). Components of one frame are
+//     created in scene order, lower creationOrder() first.
+//  3. Every frame while the object is live and the component enabled: OnPhysicsStep()
+//     for each fixed step due (with the trigger calls of that step), OnFrame(), the
+//     timed sequences whose waits are over, OnImmediateGui().
+//  4. OnDestroy() when the object is destroyed or its scene unloaded; its sequences end.
+//
+// A handler that meets a missing reference ends there; the next call starts afresh.
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/fields.h"
+#include "platform/core/missing_reference.h"
+#include "platform/core/timed_sequence.h"
+
+namespace tr {
+
+class Engine;
+class SceneObject;
+
+class Component : public Trackable {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  virtual std::string_view typeName() const = 0;
+
+  virtual void Describe(FieldBinder&) {}
+  virtual void OnCreate() {}
+  virtual void OnFrame() {}
+  virtual void OnPhysicsStep() {}
+  // `other` is the collider component that entered or left; both objects are told.
+  virtual void OnTriggerEnter(Component& /*other*/) {}
+  virtual void OnTriggerLeave(Component& /*other*/) {}
+  virtual void OnImmediateGui() {}
+  virtual void OnDestroy() {}
+  // Lower values are created first within one creation pass.
+  virtual int creationOrder() const { return 0; }
+
+  SceneObject& object() const { return *object_; }
+  Engine& engine() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on) { enabled_ = on; }
+  bool created() const { return created_; }
+
+  // Timed sequences owned by this component.
+  void StartSequence(TimedSequence sequence);
+  void StartSequence(std::string name, TimedSequence sequence);
+  void StopSequences(std::string_view name);
+  void StopAllSequences();
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+};
+
+// Gives a component class its registered type name:
+//   class Timer : public ComponentOf<Timer> { public: static constexpr std::string_view kTypeName = "Timer"; ...
+template <class Derived>
+class ComponentOf : public Component {
+ public:
+  std::string_view typeName() const override { return Derived::kTypeName; }
+};
+
+}  // namespace tr

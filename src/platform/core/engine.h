@@ -1,0 +1,159 @@
+#pragma once
+// The engine: owns the loaded scenes and runs the frame loop.
+//
+// One frame, in this order:
+//   1. creation steps of components whose objects became live;
+//   2. the physics steps due (fixed 0.02 s of scaled time): every OnPhysicsStep, then
+//      the physics world's step, whose trigger enter/leave calls come from inside it;
+//   3. every OnFrame;
+//   4. the timed sequences whose waits are over, in the order they were started;
+//   5. the immediate-mode passes (OnImmediateGui);
+//   6. "end of frame" waits;
+//   7. destroyed objects go away, then a requested scene load replaces the scene.
+// Creation steps also run between the phases for objects activated along the way.
+// A global time scale of 0 freezes physics and sequence waits; frame handlers go on.
+//
+// Changes to the object list while a phase walks it are safe: components added during
+// a phase first run in the next one, destroyed objects stop getting calls at once and
+// are freed at the end of the frame.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/device.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_loader.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/sequence_scheduler.h"
+#include "platform/core/time.h"
+#include "platform/input/input_state.h"
+
+namespace tr {
+
+class PreferenceStore;
+
+// Steps the physics world; set by the physics layer when a scene has one.
+class PhysicsStepper {
+ public:
+  virtual ~PhysicsStepper() = default;
+  virtual void Step(float fixedDeltaTime) = 0;
+};
+
+// Wraps the immediate-mode passes of a frame (the window sets up its UI frame here).
+class ImmediateGuiHost {
+ public:
+  virtual ~ImmediateGuiHost() = default;
+  virtual void BeginPass() = 0;
+  virtual void EndPass() = 0;
+};
+
+struct EngineServices {
+  PreferenceStore* prefs = nullptr;  // required by game components
+  Device* device = nullptr;          // null: a headless device
+  Log* log = nullptr;                // null: standard error
+  SceneSource* scenes = nullptr;     // null: no scene list (tests that build objects by hand)
+};
+
+class Engine {
+ public:
+  static constexpr int kMaxPhysicsStepsPerFrame = 17;  // about 1/3 s of catch-up
+
+  explicit Engine(EngineServices services = {});
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  // Facilities.
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Log& log() { return *log_; }
+  InputState& input() { return input_; }
+  PreferenceStore& prefs();
+  Device& device() { return *device_; }
+  SceneLoader& scenes() { return loader_; }
+  SceneSource* sceneSource() const { return services_.scenes; }
+  SequenceScheduler& sequences() { return sequences_; }
+
+  void SetPhysicsStepper(PhysicsStepper* stepper) { physics_ = stepper; }
+  void SetImmediateGuiHost(ImmediateGuiHost* host) { guiHost_ = host; }
+
+  // The loaded scene (index -1 and name "" before the first load).
+  Scene& currentScene() { return *current_; }
+  Scene& persistentScene() { return *persistent_; }
+  // Replaces the loaded scene now; used by the loader and by tests.
+  void ReplaceScene(std::unique_ptr<Scene> scene);
+
+  // Objects.
+  SceneObject& CreateObject(std::string name);
+  // The object goes away at the end of the frame; it stops being live at once.
+  void Destroy(SceneObject& object);
+  // Moves the object (with its children) out of the loaded scene so loads keep it.
+  void KeepAcrossLoads(SceneObject& object);
+  // First live object carrying the tag, or null.
+  SceneObject* FindWithTag(std::string_view tag) const;
+  // First object of that name in the loaded scenes, live or not (scenario scripts).
+  SceneObject* FindByName(std::string_view name) const;
+  // Every object of the loaded scenes, in order (the loaded scene first).
+  std::vector<SceneObject*> AllObjects() const;
+
+  // Frame loop.
+  void RunFrame(double unscaledDeltaSeconds);
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Physics layer: tells both objects' components of a collider entering or leaving.
+  void DispatchTriggerEnter(Component& trigger, Component& other);
+  void DispatchTriggerLeave(Component& trigger, Component& other);
+
+  // Runs one handler under the missing-reference rule.
+  template <class F>
+  void Guard(F&& handler) {
+    try {
+      handler();
+    } catch (const MissingReference&) {
+      // The handler ends where the reference was missing.
+    } catch (const std::exception& e) {
+      ReportHandlerError(e);
+    }
+  }
+
+  // Creation steps for components whose objects are live and not yet created.
+  void RunCreations();
+
+ private:
+  friend class SceneObject;
+  friend class SceneLoader;
+  void Register(Component& c);
+  void ForEachLive(const std::function<void(Component&)>& call);
+  void FlushDestroyed();
+  void ReportHandlerError(const std::exception& e);
+  void DestroyNow(SceneObject& object);
+  static bool Callable(const Component& c) { return c.enabled() && c.created() && c.object().IsLive(); }
+
+  EngineServices services_;
+  std::unique_ptr<Log> ownedLog_;
+  std::unique_ptr<HeadlessDevice> ownedDevice_;
+  Log* log_;
+  Device* device_;
+  Time time_;
+  InputState input_;
+  SequenceScheduler sequences_;
+  SceneLoader loader_;
+  std::unique_ptr<Scene> current_;
+  std::unique_ptr<Scene> persistent_;
+  std::vector<Component*> components_;  // every registered component, in attach order
+  std::vector<Component*> uncreated_;
+  std::vector<SceneObject*> pendingDestroy_;
+  std::vector<Component*> snapshot_;
+  PhysicsStepper* physics_ = nullptr;
+  ImmediateGuiHost* guiHost_ = nullptr;
+  bool quitRequested_ = false;
+};
+
+}  // namespace tr

@@ -1,0 +1,88 @@
+#include "platform/core/scene_object.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+
+namespace tr {
+
+SceneObject::SceneObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() {
+  for (auto& c : components_) c->KillReferences();
+  KillReferences();
+}
+
+void SceneObject::SetActive(bool on) { active_ = on; }
+
+bool SceneObject::IsLive() const {
+  if (destroyed_) return false;
+  for (const SceneObject* o = this; o; o = o->parent_.get()) {
+    if (!o->active_) return false;
+  }
+  return true;
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
+  Vector3 worldPos = position();
+  Quaternion worldRot = rotation();
+  if (SceneObject* old = parent_.get()) std::erase(old->children_, this);
+  parent_ = Ref<SceneObject>(parent);
+  if (parent) parent->children_.push_back(this);
+  if (keepWorld) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+  }
+}
+
+Vector3 SceneObject::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
+void SceneObject::SetPosition(Vector3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+
+Quaternion SceneObject::rotation() const {
+  return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+}
+
+void SceneObject::SetRotation(Quaternion r) {
+  localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * r).normalized() : r;
+}
+
+void SceneObject::LookAt(Vector3 worldTarget, Vector3 worldUp) {
+  Vector3 dir = worldTarget - position();
+  if (dir.sqrMagnitude() < 1e-12f) return;
+  SetRotation(Quaternion::LookRotation(dir, worldUp));
+}
+
+Vector3 SceneObject::lossyScale() const {
+  Vector3 s = localScale_;
+  for (SceneObject* a = parent_.get(); a; a = a->parent_.get()) s = Vector3::Scale(s, a->localScale_);
+  return s;
+}
+
+Vector3 SceneObject::TransformPoint(Vector3 local) const {
+  return position() + rotation() * Vector3::Scale(local, lossyScale());
+}
+
+Vector3 SceneObject::InverseTransformPoint(Vector3 world) const {
+  Vector3 s = lossyScale();
+  Vector3 local = Quaternion::Inverse(rotation()) * (world - position());
+  return {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
+}
+
+Component* SceneObject::GetComponentByType(std::string_view typeName) const {
+  for (auto& c : components_) {
+    if (c->typeName() == typeName) return c.get();
+  }
+  return nullptr;
+}
+
+Component& SceneObject::Attach(std::unique_ptr<Component> c) {
+  c->object_ = this;
+  Component& ref = *c;
+  components_.push_back(std::move(c));
+  if (scene_ && scene_->adopted_) engine_.Register(ref);
+  return ref;
+}
+
+}  // namespace tr

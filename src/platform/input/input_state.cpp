@@ -1,0 +1,25 @@
+#include "platform/input/input_state.h"
+
+namespace tr {
+
+float InputState::GetAxisRaw(std::string_view axis) const {
+  auto it = axes_.find(std::string(axis));
+  return it == axes_.end() ? 0.0f : it->second;
+}
+
+void InputState::PressKey(std::string_view key) {
+  std::string k(key);
+  if (held_.insert(k).second) down_.insert(k);
+}
+
+void InputState::ReleaseKey(std::string_view key) {
+  std::string k(key);
+  if (held_.erase(k) > 0) up_.insert(k);
+}
+
+void InputState::EndFrame() {
+  down_.clear();
+  up_.clear();
+}
+
+}  // namespace tr

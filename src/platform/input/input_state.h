@@ -1,0 +1,38 @@
+#pragma once
+// What the rider is doing with the controls this frame: named axes (raw), named keys and
+// joystick buttons held or gone down this frame, any key, and the device acceleration.
+// Fed by the window's event loop or by a scenario script; read by the game.
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/core/math.h"
+
+namespace tr {
+
+class InputState {
+ public:
+  float GetAxisRaw(std::string_view axis) const;
+  bool GetKey(std::string_view key) const { return held_.contains(key); }
+  bool GetKeyDown(std::string_view key) const { return down_.contains(key); }
+  bool GetKeyUp(std::string_view key) const { return up_.contains(key); }
+  bool anyKeyDown() const { return !down_.empty(); }
+  Vector3 acceleration() const { return acceleration_; }
+
+  // Feeding.
+  void SetAxis(std::string_view axis, float value) { axes_[std::string(axis)] = value; }
+  void PressKey(std::string_view key);
+  void ReleaseKey(std::string_view key);
+  void SetAcceleration(Vector3 a) { acceleration_ = a; }
+  // Called by the frame loop after each frame: "went down" lasts one frame.
+  void EndFrame();
+
+ private:
+  std::unordered_map<std::string, float> axes_;
+  std::set<std::string, std::less<>> held_, down_, up_;
+  Vector3 acceleration_;
+};
+
+}  // namespace tr

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tr {
+
+// The stored settings cannot be opened or read. what() is one line: "FILE: reason".
+class StoreError : public std::runtime_error {
+ public:
+  StoreError(const std::filesystem::path& file, std::string_view reason);
+
+ protected:
+  explicit StoreError(const std::string& oneLine);
+};
+
+// The database refused a changed value; the value in memory is still the old one.
+// what() is one line: "FILE: cannot store "KEY" (reason)".
+class StoreWriteError : public StoreError {
+ public:
+  StoreWriteError(const std::filesystem::path& file, std::string_view key, std::string_view reason);
+};
+
+// Escapes control characters so that a message built from file names, keys or
+// database text always stays on one line.
+std::string OneLine(std::string_view text);
+
+}  // namespace tr

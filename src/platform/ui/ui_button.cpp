@@ -1,0 +1,24 @@
+#include "platform/ui/ui_button.h"
+
+#include "platform/core/operations.h"
+#include "platform/core/scene_object.h"
+
+namespace tr {
+
+void UiButton::Press() {
+  if (interactable && enabled() && object().IsLive()) InvokeAll(onPress);
+}
+
+void UiButton::Release() {
+  if (interactable && enabled() && object().IsLive()) InvokeAll(onRelease);
+}
+
+void UiButton::Describe(FieldBinder& b) {
+  b.Field("onPress", onPress);
+  b.Field("onRelease", onRelease);
+  b.Field("interactable", interactable);
+  b.Operation("Press", [this] { Press(); });
+  b.Operation("Release", [this] { Release(); });
+}
+
+}  // namespace tr

@@ -1,0 +1,43 @@
+#pragma once
+// Runs the built game as a separate process, the way a player or CI would.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace tr::test {
+
+struct GameRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+  // Every stdout line that is a JSON object.
+  std::vector<nlohmann::json> dumps() const;
+  // The dumps of one kind, in order.
+  std::vector<nlohmann::json> dumps(const std::string& kind) const;
+};
+
+GameRun RunGame(const std::vector<std::string>& args);
+
+// A fresh, empty folder under the system temp folder; removed by the destructor.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  // Writes a file in the folder and returns its path.
+  std::filesystem::path Write(const std::string& name, const std::string& text) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string ReadFile(const std::filesystem::path& p);
+std::filesystem::path FixturePath(const std::string& relative);
+
+}  // namespace tr::test
