@@ -1,0 +1,65 @@
+#include "platform/physics/box_collider.h"
+
+#include "platform/core/scene_object.h"
+#include "platform/physics/physics_body.h"
+#include "platform/physics/physics_scene.h"
+
+namespace tr {
+
+void BoxCollider::OnCreate() {
+  PhysicsBody* body = object().GetComponent<PhysicsBody>();
+  if (body && !isTrigger) {
+    partOfBody_ = true;  // the body took this box into its shape
+    return;
+  }
+  PhysicsScene& scene = PhysicsScene::Of(*this);
+  tag_ = scene.Register(*this);
+  Vector3 scale = object().lossyScale();
+  Vector3 half = Vector3::Scale(size, scale) * 0.5f;
+  if (isTrigger) {
+    TriggerSettings t;
+    t.halfExtents = half;
+    t.userTag = tag_;
+    if (body) {
+      t.attachedTo = &body->body();
+      t.position = center;
+    } else {
+      t.position = object().TransformPoint(center);
+      t.rotation = object().rotation();
+    }
+    trigger_ = scene.world().AddTrigger(t);
+  } else {
+    StaticBoxSettings s;
+    s.centre = object().TransformPoint(center);
+    s.halfExtents = half;
+    s.rotation = object().rotation();
+    s.friction = friction;
+    s.userTag = tag_;
+    static_ = scene.world().AddBox(s);
+  }
+  scene.AddParticipant(*this);
+}
+
+void BoxCollider::BeforeWorldStep() {
+  bool live = object().IsLive();
+  if (trigger_ && trigger_->Enabled() != live) trigger_->SetEnabled(live);
+  if (static_ && static_->Enabled() != live) static_->SetEnabled(live);
+}
+
+void BoxCollider::OnDestroy() {
+  if (PhysicsScene* scene = engine().FindService<PhysicsScene>(); scene && tag_) {
+    scene->Unregister(tag_);
+    scene->RemoveParticipant(*this);
+  }
+  trigger_.reset();
+  static_.reset();
+}
+
+void BoxCollider::Describe(FieldBinder& b) {
+  b.Field("center", center);
+  b.Field("size", size);
+  b.Field("isTrigger", isTrigger);
+  b.Field("friction", friction);
+}
+
+}  // namespace tr

@@ -1,0 +1,78 @@
+// Trigger volumes are collision objects kept out of the Bullet world: each step their shape is
+// tested against the world's colliders with contactTest, so they never take part in contacts.
+
+#include <algorithm>
+
+#include "platform/physics/detail/world_core.h"
+
+namespace tr::detail {
+
+namespace {
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* ignore = nullptr;
+  std::vector<ColliderRecord> found;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (static_cast<const btCollisionObject*>(proxy->m_clientObject) == ignore) return false;
+    return ContactResultCallback::needsCollision(proxy);
+  }
+
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    if (cp.getDistance() > 0) return 0;
+    for (const btCollisionObjectWrapper* w : {a, b}) {
+      const btCollisionObject* object = w->getCollisionObject();
+      if (object == ignore || object->getUserPointer() == nullptr) continue;
+      // Compound children arrive as separate contacts; they are one collider.
+      found.push_back(*static_cast<const ColliderRecord*>(object->getUserPointer()));
+    }
+    return 0;
+  }
+};
+
+bool BySerial(const ColliderRecord& a, const ColliderRecord& b) { return a.serial < b.serial; }
+
+}  // namespace
+
+void CollectTriggerEvents(WorldCore& core, std::vector<TriggerEvent>& events) {
+  for (TriggerState* trigger : core.triggers) {
+    if (!trigger->enabled) continue;
+    OverlapCollector collector;
+    collector.m_collisionFilterGroup = btBroadphaseProxy::SensorTrigger;
+    if (trigger->wasAttached) {
+      const BodyState* body = trigger->attached;
+      if (body == nullptr || !body->enabled) {
+        trigger->inside.clear();
+        continue;
+      }
+      trigger->object->setWorldTransform(body->Visible() * trigger->pose);
+      collector.ignore = body->body.get();
+      collector.m_collisionFilterMask = btBroadphaseProxy::DefaultFilter | btBroadphaseProxy::StaticFilter;
+    } else {
+      trigger->object->setWorldTransform(trigger->pose);
+      collector.m_collisionFilterMask = btBroadphaseProxy::DefaultFilter;
+    }
+    core.world.contactTest(trigger->object.get(), collector);
+
+    auto& now = collector.found;
+    std::sort(now.begin(), now.end(), BySerial);
+    now.erase(std::unique(now.begin(), now.end(),
+                          [](const ColliderRecord& a, const ColliderRecord& b) { return a.serial == b.serial; }),
+              now.end());
+
+    std::vector<ColliderRecord> changed;
+    std::set_difference(trigger->inside.begin(), trigger->inside.end(), now.begin(), now.end(),
+                        std::back_inserter(changed), BySerial);
+    for (const ColliderRecord& r : changed)
+      events.push_back({TriggerEventKind::Leave, trigger->record.tag, r.tag});
+    changed.clear();
+    std::set_difference(now.begin(), now.end(), trigger->inside.begin(), trigger->inside.end(),
+                        std::back_inserter(changed), BySerial);
+    for (const ColliderRecord& r : changed)
+      events.push_back({TriggerEventKind::Enter, trigger->record.tag, r.tag});
+    trigger->inside = std::move(now);
+  }
+}
+
+}  // namespace tr::detail
