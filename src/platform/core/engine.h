@@ -22,6 +22,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -81,6 +83,19 @@ class Engine {
   SequenceScheduler& sequences() { return sequences_; }
 
   void SetPhysicsStepper(PhysicsStepper* stepper) { physics_ = stepper; }
+
+  // Facilities that live outside the core (the physics world, the audio device, the
+  // renderer) register themselves here; components look them up by type. Not owned.
+  template <class T>
+  void SetService(T* service) {
+    if (service) services_by_type_[std::type_index(typeid(T))] = service;
+    else services_by_type_.erase(std::type_index(typeid(T)));
+  }
+  template <class T>
+  T* FindService() const {
+    auto it = services_by_type_.find(std::type_index(typeid(T)));
+    return it == services_by_type_.end() ? nullptr : static_cast<T*>(it->second);
+  }
   void SetImmediateGuiHost(ImmediateGuiHost* host) { guiHost_ = host; }
 
   // The loaded scene (index -1 and name "" before the first load).
@@ -151,6 +166,7 @@ class Engine {
   std::vector<Component*> uncreated_;
   std::vector<SceneObject*> pendingDestroy_;
   std::vector<Component*> snapshot_;
+  std::unordered_map<std::type_index, void*> services_by_type_;
   PhysicsStepper* physics_ = nullptr;
   ImmediateGuiHost* guiHost_ = nullptr;
   bool quitRequested_ = false;
