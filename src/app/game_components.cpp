@@ -1,9 +1,17 @@
 #include "app/game_components.h"
 
+#include "platform/audio/audio_source.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_body.h"
+#include "platform/physics/tyre_effects.h"
+#include "platform/physics/wheel_contact.h"
 #include "platform/ui/panel_switch.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
 #include "state/global_control.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/car_user_control.h"
+#include "vehicle/oblusga_gazu.h"
 
 namespace tr {
 
@@ -13,8 +21,17 @@ ComponentRegistry GameComponents() {
   r.Add<UiText>();
   r.Add<UiButton>();
   r.Add<PanelSwitch>();
+  r.Add<AudioSource>();
+  r.Add<PhysicsBody>();
+  r.Add<BoxCollider>();
+  r.Add<WheelContact>();
+  r.Add<TyreEffects>();
   // Shared state.
   r.Add<GlobalControl>();
+  // Vehicle.
+  r.Add<CarController>();
+  r.Add<CarUserControl>();
+  r.Add<OblusgaGazu>();
   return r;
 }
 

@@ -9,6 +9,7 @@
 #include "app/run.h"
 #include "app/scenario_runner.h"
 #include "platform/core/engine.h"
+#include "platform/physics/physics_scene.h"
 #include "platform/store/preference_store.h"
 #include "scenes/field_access.h"
 #include "scenes/scene_error.h"
@@ -61,6 +62,7 @@ int RunHeadless(RunContext& ctx) {
   services.device = &device;
   services.scenes = &ctx.scenes;
   Engine engine(services);
+  PhysicsScene physics(engine);
 
   std::optional<ScenarioRunner> runner;
   if (o.script) runner.emplace(LoadScenario(*o.script), engine, ctx.prefs, ctx.out);

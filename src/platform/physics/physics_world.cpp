@@ -1,4 +1,5 @@
 #include "platform/physics/physics_world.h"
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <cmath>
 #include <string>
@@ -178,21 +179,24 @@ std::unique_ptr<StaticCollider> PhysicsWorld::AddTriangleMesh(const TriangleMesh
 }
 
 std::unique_ptr<StaticCollider> PhysicsWorld::AddBox(const StaticBoxSettings& s) {
-  const std::string where = "PhysicsWorld::AddBox";
-  ValidateBox({s.centre, s.halfExtents, s.rotation}, where);
-  auto state = std::make_unique<detail::StaticState>();
-  state->core = core_;
-  state->record = {core_->NewSerial(), s.userTag};
-  state->shape = std::make_unique<btBoxShape>(ToBt(s.halfExtents));
-  state->object = std::make_unique<btCollisionObject>();
-  state->object->setCollisionShape(state->shape.get());
-  state->object->setWorldTransform(btTransform(ToBt(s.rotation).normalized(), ToBt(s.centre)));
-  state->object->setFriction(s.friction);
-  state->object->setRestitution(s.restitution);
-  state->object->setUserPointer(&state->record);
-  core_->world.addCollisionObject(state->object.get(), btBroadphaseProxy::StaticFilter,
-                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-  return std::make_unique<StaticCollider>(std::move(state));
+  ValidateBox({s.centre, s.halfExtents, s.rotation}, "PhysicsWorld::AddBox");
+  // A fixed box is kept as its twelve triangles: rays against triangles are exact, while
+  // Bullet's ray-versus-box test drifts by centimetres on boxes the size of a field, which
+  // is enough to make a parked vehicle bounce on its suspension.
+  TriangleMeshSettings mesh;
+  const Vector3 h = s.halfExtents;
+  for (int i = 0; i < 8; ++i) {
+    mesh.vertices.push_back({(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
+  }
+  // Two triangles per face, wound outwards.
+  mesh.indices = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                  2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+  mesh.position = s.centre;
+  mesh.rotation = s.rotation;
+  mesh.friction = s.friction;
+  mesh.restitution = s.restitution;
+  mesh.userTag = s.userTag;
+  return AddTriangleMesh(mesh);
 }
 
 std::unique_ptr<TriggerVolume> PhysicsWorld::AddTrigger(const TriggerSettings& s) {
@@ -283,6 +287,7 @@ std::optional<RayHit> PhysicsWorld::RayCast(Vector3 origin, Vector3 direction, f
   const btVector3 to = from + ToBt(dir) * maxDistance;
   Callback cb(from, to);
   if (ignore != nullptr) cb.skip = ignore->State().body.get();
+  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   core_->world.rayTest(from, to, cb);
   if (!cb.hasHit()) return std::nullopt;
   RayHit hit;

@@ -5,6 +5,7 @@
 //   C. Gauss-Seidel passes over the bump stops and the tyre/spin/brake blocks of all contacts;
 //   D. the wheels' spin, the low-speed anchor and the reported values.
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>
 #include <cmath>
 
@@ -15,12 +16,12 @@ namespace tr::detail {
 
 namespace {
 
-constexpr float kSlipSpeedFloor = 1.0f;    // m/s, keeps slips finite near rest
-constexpr float kStaticBelow = 0.5f;       // m/s, the tyre holds like static friction below this
-constexpr float kDynamicAbove = 2.0f;      // m/s, and follows the friction curves above this
-constexpr float kAnchorRate = 0.1f;        // share of the tyre's creep taken back per sub-step
-constexpr float kBumpPushOut = 0.2f;       // share of the bump-stop penetration removed per sub-step
-constexpr float kMaxPushOutSpeed = 2.0f;   // m/s
+constexpr float kSlipSpeedFloor = 1.0f;   // m/s, keeps slips finite near rest
+constexpr float kStaticBelow = 0.5f;      // m/s, the tyre holds like static friction below this
+constexpr float kDynamicAbove = 2.0f;     // m/s, and follows the friction curves above this
+constexpr float kAnchorRate = 0.1f;       // share of the tyre's creep taken back per sub-step
+constexpr float kBumpPushOut = 0.2f;      // share of the bump-stop penetration removed per sub-step
+constexpr float kMaxPushOutSpeed = 2.0f;  // m/s
 constexpr float kMinSuspensionCosine = 0.1f;
 
 float SmoothStep(float edge0, float edge1, float x) {
@@ -30,7 +31,11 @@ float SmoothStep(float edge0, float edge1, float x) {
 
 struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
   WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* own)
-      : ClosestRayResultCallback(from, to), own_(own) {}
+      : ClosestRayResultCallback(from, to), own_(own) {
+    // The approximate ray-versus-convex test is off by centimetres on large boxes, enough
+    // to make a parked vehicle bounce; the GJK cast is exact enough.
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     if (static_cast<const btCollisionObject*>(proxy->m_clientObject) == own_) return false;
     return ClosestRayResultCallback::needsCollision(proxy);
@@ -121,8 +126,9 @@ bool Probe(WorldCore& core, BodyView& body, const btTransform& visible, WheelSta
   const float compression = std::clamp(s.suspensionDistance - c.extension, 0.0f, s.suspensionDistance);
   const float compressionRate =
       -relative.dot(c.normal) / std::max(static_cast<float>(up.dot(c.normal)), kMinSuspensionCosine);
-  c.springForce = std::max(0.0f, s.suspension.spring * (compression - s.suspension.targetPosition * s.suspensionDistance) +
-                                     s.suspension.damper * compressionRate);
+  c.springForce =
+      std::max(0.0f, s.suspension.spring * (compression - s.suspension.targetPosition * s.suspensionDistance) +
+                         s.suspension.damper * compressionRate);
 
   // Slips, and the secant stiffness of the combined-slip curves.
   const float vx = relative.dot(c.forward);
@@ -154,7 +160,8 @@ bool Probe(WorldCore& core, BodyView& body, const btTransform& visible, WheelSta
   w.hit.forwardSlip = slipX;
   w.hit.sidewaysSlip = slipY;
   w.hit.colliderTag = 0;
-  if (const void* p = ray.m_collisionObject->getUserPointer()) w.hit.colliderTag = static_cast<const ColliderRecord*>(p)->tag;
+  if (const void* p = ray.m_collisionObject->getUserPointer())
+    w.hit.colliderTag = static_cast<const ColliderRecord*>(p)->tag;
   return true;
 }
 
@@ -258,8 +265,7 @@ void SolveWheels(WorldCore& core, BodyState& state, float h) {
     return;
   }
   btRigidBody& rb = *state.body;
-  BodyView body{rb, rb.getCenterOfMassPosition(),
-                (rb.getGravity() + rb.getTotalForce() * rb.getInvMass()) * h,
+  BodyView body{rb, rb.getCenterOfMassPosition(), (rb.getGravity() + rb.getTotalForce() * rb.getInvMass()) * h,
                 rb.getInvInertiaTensorWorld() * rb.getTotalTorque() * h};
   const btTransform visible = state.Visible();
 
