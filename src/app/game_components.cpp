@@ -10,6 +10,7 @@
 #include "platform/ui/ui_text.h"
 #include "state/global_control.h"
 #include "vehicle/car_controller.h"
+#include "vehicle/car_self_righting.h"
 #include "vehicle/car_user_control.h"
 #include "vehicle/oblusga_gazu.h"
 
@@ -31,6 +32,7 @@ ComponentRegistry GameComponents() {
   // Vehicle.
   r.Add<CarController>();
   r.Add<CarUserControl>();
+  r.Add<CarSelfRighting>();
   r.Add<OblusgaGazu>();
   return r;
 }

@@ -5,13 +5,17 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "app/run.h"
 #include "platform/core/engine.h"
+#include "platform/core/settings_file.h"
+#include "platform/input/input_settings.h"
+#include "platform/input/sdl_devices.h"
+#include "platform/input/sdl_input.h"
+#include "platform/physics/physics_scene.h"
 #include "platform/store/preference_store.h"
 #include "scenes/scene_list.h"
 
@@ -45,20 +49,17 @@ class SdlDevice : public Device {
   }
 };
 
-// Key names as the game asks for them: lower-case SDL names ("l", "j", "left", "space").
-std::string KeyName(SDL_Keycode key) {
-  std::string name = SDL_GetKeyName(key);
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-  return name;
+// The input bindings come from settings.ini beside the stored settings; its problems are
+// reported and the settings concerned keep their defaults.
+InputBindings LoadInputBindings(const RunContext& ctx) {
+  SettingsFile settings(ctx.prefs.File().parent_path() / "settings.ini");
+  DeclareInputSettings(settings);
+  for (const SettingsProblem& problem : settings.Load()) std::cerr << problem.ToString() << "\n";
+  return ReadInputBindings(settings);
 }
 
-void UpdateSteeringAxis(InputState& input) {
-  const Uint8* keys = SDL_GetKeyboardState(nullptr);
-  float h = 0.0f;
-  if (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]) h -= 1.0f;
-  if (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) h += 1.0f;
-  input.SetAxis("Horizontal", h);
-}
+bool UsesDeviceAccelerometer(TiltSource s) { return s == TiltSource::Auto || s == TiltSource::Sensor; }
+bool UsesControllerAccelerometer(TiltSource s) { return s == TiltSource::Auto || s == TiltSource::Controller; }
 
 }  // namespace
 
@@ -98,7 +99,13 @@ int RunWindow(RunContext& ctx) {
   services.device = &device;
   services.scenes = &ctx.scenes;
   Engine engine(services);
+  PhysicsScene physics(engine);
   LoadFirstScene(engine, ctx);
+
+  InputBindings bindings = LoadInputBindings(ctx);
+  SdlDevices inputDevices(UsesDeviceAccelerometer(bindings.tilt.source),
+                          UsesControllerAccelerometer(bindings.tilt.source));
+  SdlInput input(std::move(bindings), &inputDevices);
 
   Uint64 last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -106,20 +113,14 @@ int RunWindow(RunContext& ctx) {
   while (running && !engine.quitRequested()) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_QUIT: running = false; break;
-        case SDL_KEYDOWN:
-          if (!e.key.repeat) engine.input().PressKey(KeyName(e.key.keysym.sym));
-          break;
-        case SDL_KEYUP: engine.input().ReleaseKey(KeyName(e.key.keysym.sym)); break;
-        default: break;
-      }
+      if (e.type == SDL_QUIT) running = false;
+      input.ProcessEvent(e, engine.input());
     }
-    UpdateSteeringAxis(engine.input());
 
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = std::clamp(static_cast<double>(now - last) / frequency, 1e-4, 0.1);
     last = now;
+    input.Update(static_cast<float>(dt), engine.input());
     engine.RunFrame(dt);
 
     int w = 0, h = 0;

@@ -20,6 +20,7 @@ void InputState::ReleaseKey(std::string_view key) {
 void InputState::EndFrame() {
   down_.clear();
   up_.clear();
+  anyDown_ = false;
 }
 
 }  // namespace tr

@@ -18,7 +18,7 @@ class InputState {
   bool GetKey(std::string_view key) const { return held_.contains(key); }
   bool GetKeyDown(std::string_view key) const { return down_.contains(key); }
   bool GetKeyUp(std::string_view key) const { return up_.contains(key); }
-  bool anyKeyDown() const { return !down_.empty(); }
+  bool anyKeyDown() const { return anyDown_ || !down_.empty(); }
   Vector3 acceleration() const { return acceleration_; }
 
   // Feeding.
@@ -26,6 +26,8 @@ class InputState {
   void PressKey(std::string_view key);
   void ReleaseKey(std::string_view key);
   void SetAcceleration(Vector3 a) { acceleration_ = a; }
+  // A key or button went down that maps to no named key: it still counts as "any key".
+  void NoteAnyKeyDown() { anyDown_ = true; }
   // Called by the frame loop after each frame: "went down" lasts one frame.
   void EndFrame();
 
@@ -33,6 +35,7 @@ class InputState {
   std::unordered_map<std::string, float> axes_;
   std::set<std::string, std::less<>> held_, down_, up_;
   Vector3 acceleration_;
+  bool anyDown_ = false;
 };
 
 }  // namespace tr
