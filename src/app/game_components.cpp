@@ -1,5 +1,7 @@
 #include "app/game_components.h"
 
+#include "course/course_components.h"
+#include "menus/menu_components.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_body.h"
@@ -34,6 +36,12 @@ ComponentRegistry GameComponents() {
   r.Add<CarUserControl>();
   r.Add<CarSelfRighting>();
   r.Add<OblusgaGazu>();
+  // Course run.
+  RegisterProgressComponents(r);
+  RegisterRunComponents(r);
+  RegisterCourseSceneComponents(r);
+  // Menus and meta-game.
+  RegisterGameServicesComponents(r);
   return r;
 }
 
