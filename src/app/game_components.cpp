@@ -2,6 +2,7 @@
 
 #include "course/course_components.h"
 #include "menus/menu_components.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_body.h"
@@ -25,6 +26,7 @@ ComponentRegistry GameComponents() {
   r.Add<UiButton>();
   r.Add<PanelSwitch>();
   r.Add<AudioSource>();
+  r.Add<AudioListener>();
   r.Add<PhysicsBody>();
   r.Add<BoxCollider>();
   r.Add<WheelContact>();

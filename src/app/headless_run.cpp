@@ -8,6 +8,8 @@
 
 #include "app/run.h"
 #include "app/scenario_runner.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/open_audio.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_scene.h"
 #include "platform/store/preference_store.h"
@@ -61,7 +63,10 @@ int RunHeadless(RunContext& ctx) {
   services.prefs = &ctx.prefs;
   services.device = &device;
   services.scenes = &ctx.scenes;
+  // Declared before the engine so that it outlives every audio source.
+  std::unique_ptr<AudioDevice> audio = MakeSilentAudio();
   Engine engine(services);
+  engine.SetService<AudioDevice>(audio.get());
   PhysicsScene physics(engine);
 
   std::optional<ScenarioRunner> runner;
@@ -88,6 +93,7 @@ int RunHeadless(RunContext& ctx) {
   for (long long f = 0; f < frames; ++f) {
     if (runner) runner->RunFrameCommands(f);
     engine.RunFrame(o.frameDt);
+    audio->Update(o.frameDt);
     ++ran;
     if (engine.quitRequested()) break;
   }

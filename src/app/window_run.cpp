@@ -10,6 +10,8 @@
 #include <string>
 
 #include "app/run.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/open_audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/settings_file.h"
 #include "platform/input/input_settings.h"
@@ -98,7 +100,12 @@ int RunWindow(RunContext& ctx) {
   services.prefs = &ctx.prefs;
   services.device = &device;
   services.scenes = &ctx.scenes;
+  // No sound card is an ordinary case: the device then plays silent and says so once.
+  Log log;
+  services.log = &log;
+  std::unique_ptr<AudioDevice> audio = OpenAudioForWindow(log);
   Engine engine(services);
+  engine.SetService<AudioDevice>(audio.get());
   PhysicsScene physics(engine);
   LoadFirstScene(engine, ctx);
 
@@ -122,6 +129,7 @@ int RunWindow(RunContext& ctx) {
     last = now;
     input.Update(static_cast<float>(dt), engine.input());
     engine.RunFrame(dt);
+    audio->Update(dt);
 
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window.get(), &w, &h);

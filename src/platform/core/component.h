@@ -50,6 +50,7 @@ class Component : public Trackable {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on) { enabled_ = on; }
   bool created() const { return created_; }
+  bool destroyed() const { return destroyed_; }
 
   // Timed sequences owned by this component.
   void StartSequence(TimedSequence sequence);
@@ -63,6 +64,7 @@ class Component : public Trackable {
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;
+  bool destroyed_ = false;
 };
 
 // Gives a component class its registered type name:

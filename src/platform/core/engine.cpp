@@ -56,6 +56,13 @@ void Engine::Destroy(SceneObject& object) {
   for (SceneObject* child : object.children_) Destroy(*child);
 }
 
+void Engine::DestroyComponent(Component& component) {
+  if (component.destroyed_) return;
+  component.destroyed_ = true;
+  sequences_.StopAll(component);
+  pendingComponentDestroy_.push_back(&component);
+}
+
 void Engine::KeepAcrossLoads(SceneObject& object) {
   SceneObject* root = &object;
   while (root->parent()) root = root->parent();
@@ -218,6 +225,19 @@ void Engine::ReportHandlerError(const std::exception& e) {
 }
 
 void Engine::FlushDestroyed() {
+  // Single components first; those whose object goes as well go with it below.
+  std::vector<Component*> components;
+  components.swap(pendingComponentDestroy_);
+  for (Component* c : components) {
+    SceneObject& o = c->object();
+    if (o.destroyed_) continue;
+    if (c->created_) Guard([&] { c->OnDestroy(); });
+    sequences_.StopAll(*c);
+    c->KillReferences();
+    std::erase(components_, c);
+    std::erase(uncreated_, c);
+    std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+  }
   if (pendingDestroy_.empty()) return;
   // OnDestroy may destroy further objects; take them in the same flush.
   for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) {

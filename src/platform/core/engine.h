@@ -88,8 +88,10 @@ class Engine {
   // renderer) register themselves here; components look them up by type. Not owned.
   template <class T>
   void SetService(T* service) {
-    if (service) services_by_type_[std::type_index(typeid(T))] = service;
-    else services_by_type_.erase(std::type_index(typeid(T)));
+    if (service)
+      services_by_type_[std::type_index(typeid(T))] = service;
+    else
+      services_by_type_.erase(std::type_index(typeid(T)));
   }
   template <class T>
   T* FindService() const {
@@ -108,6 +110,8 @@ class Engine {
   SceneObject& CreateObject(std::string name);
   // The object goes away at the end of the frame; it stops being live at once.
   void Destroy(SceneObject& object);
+  // The component goes away at the end of the frame; it gets no calls from now on.
+  void DestroyComponent(Component& component);
   // Moves the object (with its children) out of the loaded scene so loads keep it.
   void KeepAcrossLoads(SceneObject& object);
   // First live object carrying the tag, or null.
@@ -149,7 +153,9 @@ class Engine {
   void FlushDestroyed();
   void ReportHandlerError(const std::exception& e);
   void DestroyNow(SceneObject& object);
-  static bool Callable(const Component& c) { return c.enabled() && c.created() && c.object().IsLive(); }
+  static bool Callable(const Component& c) {
+    return c.enabled() && c.created() && !c.destroyed() && c.object().IsLive();
+  }
 
   EngineServices services_;
   std::unique_ptr<Log> ownedLog_;
@@ -165,6 +171,7 @@ class Engine {
   std::vector<Component*> components_;  // every registered component, in attach order
   std::vector<Component*> uncreated_;
   std::vector<SceneObject*> pendingDestroy_;
+  std::vector<Component*> pendingComponentDestroy_;
   std::vector<Component*> snapshot_;
   std::unordered_map<std::type_index, void*> services_by_type_;
   PhysicsStepper* physics_ = nullptr;

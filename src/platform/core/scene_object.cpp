@@ -72,7 +72,7 @@ Vector3 SceneObject::InverseTransformPoint(Vector3 world) const {
 
 Component* SceneObject::GetComponentByType(std::string_view typeName) const {
   for (auto& c : components_) {
-    if (c->typeName() == typeName) return c.get();
+    if (!c->destroyed() && c->typeName() == typeName) return c.get();
   }
   return nullptr;
 }

@@ -77,6 +77,7 @@ class SceneObject : public Trackable {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_) {
+      if (c->destroyed()) continue;
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     }
     return nullptr;
@@ -85,6 +86,7 @@ class SceneObject : public Trackable {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_) {
+      if (c->destroyed()) continue;
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
     return out;

@@ -176,6 +176,24 @@ TEST_F(LifecycleTest, DestroyedObjectStopsAtOnceAndIsGoneAtTheEndOfTheFrame) {
   EXPECT_EQ(engine.AllObjects().size(), 1u);
 }
 
+TEST_F(StillEngineTest, DestroyedComponentStopsAtOnceWhileItsObjectStays) {
+  SceneObject& holder = engine.CreateObject("holder");
+  Probe& doomed = AddProbe(holder, "doomed");
+  Probe& neighbour = AddProbe(holder, "neighbour");
+  neighbour.onFrame = [&](Probe&) {
+    if (frame() == 1) engine.DestroyComponent(doomed);
+  };
+  Ref<Probe> doomedRef(&doomed);
+  RunFrames(3);
+  // Destroyed in frame 1 after its own frame handler: no immediate pass, then OnDestroy.
+  EXPECT_EQ(EventsOf("doomed"),
+            (Events{"doomed.create", "doomed.frame", "doomed.gui", "doomed.frame", "doomed.destroy"}));
+  EXPECT_FALSE(doomedRef);
+  EXPECT_EQ(holder.GetComponent<Probe>(), &neighbour);
+  EXPECT_EQ(holder.components().size(), 1u);
+  EXPECT_TRUE(holder.IsLive());
+}
+
 struct PhysicsCase {
   double frameSeconds;
   float timeScale;

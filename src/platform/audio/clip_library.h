@@ -1,0 +1,45 @@
+#pragma once
+// Every sound clip the game knows, by the kebab-case name scene files use. A clip is
+// synthesised the first time it is asked for and kept; GenerateAll() does them all at
+// once (at start-up, so no frame waits for synthesis).
+
+#include <map>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/audio/audio_clip.h"
+
+namespace tr {
+
+enum class ClipKind { OneShot, Loop, Music };
+
+struct ClipInfo {
+  std::string_view name;
+  ClipKind kind;
+};
+
+class UnknownClip : public std::runtime_error {
+ public:
+  explicit UnknownClip(std::string_view name) : std::runtime_error("no sound clip named '" + std::string(name) + "'") {}
+};
+
+class ClipLibrary {
+ public:
+  // Every clip name with its kind, in a fixed order.
+  static std::span<const ClipInfo> Catalogue();
+  static bool Knows(std::string_view name);
+
+  // Null for a name the library does not know.
+  const AudioClip* Find(std::string_view name);
+  // Throws UnknownClip for a name the library does not know.
+  const AudioClip& Get(std::string_view name);
+  void GenerateAll();
+  std::size_t generatedCount() const { return clips_.size(); }
+
+ private:
+  std::map<std::string, AudioClip, std::less<>> clips_;
+};
+
+}  // namespace tr
