@@ -2,9 +2,9 @@
 // our wheel contacts against Bullet's own btRaycastVehicle with the same body, wheel count,
 // terrain and sub-steps. Goal: ours at most 1.5x Bullet's.
 
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <cmath>
 #include <memory>
@@ -52,10 +52,11 @@ Terrain MakeTerrain() {
 }
 
 std::vector<tr::Vector3> WheelPoints(int count) {
-  std::vector<tr::Vector3> p = {{-0.85f, -0.25f, 1.35f}, {0.85f, -0.25f, 1.35f},
-                                {-0.85f, -0.25f, -1.35f}, {0.85f, -0.25f, -1.35f}};
+  std::vector<tr::Vector3> p = {
+      {-0.85f, -0.25f, 1.35f}, {0.85f, -0.25f, 1.35f}, {-0.85f, -0.25f, -1.35f}, {0.85f, -0.25f, -1.35f}};
   if (count == 8)
-    p.insert(p.end(), {{-0.85f, -0.25f, 0.45f}, {0.85f, -0.25f, 0.45f}, {-0.85f, -0.25f, -0.45f}, {0.85f, -0.25f, -0.45f}});
+    p.insert(p.end(),
+             {{-0.85f, -0.25f, 0.45f}, {0.85f, -0.25f, 0.45f}, {-0.85f, -0.25f, -0.45f}, {0.85f, -0.25f, -0.45f}});
   return p;
 }
 
@@ -170,4 +171,9 @@ void BulletRaycastVehicle(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(OurWheels)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BulletRaycastVehicle)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BulletRaycastVehicle)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);

@@ -1,5 +1,6 @@
 #include "app/game_components.h"
 
+#include "app/autopilot.h"
 #include "course/course_components.h"
 #include "menus/menu_components.h"
 #include "platform/audio/audio_listener.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
 #include "state/global_control.h"
+#include "vehicle/car_audio.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_self_righting.h"
 #include "vehicle/car_user_control.h"
@@ -35,9 +37,12 @@ ComponentRegistry GameComponents() {
   r.Add<GlobalControl>();
   // Vehicle.
   r.Add<CarController>();
+  r.Add<CarAudio>();
   r.Add<CarUserControl>();
   r.Add<CarSelfRighting>();
   r.Add<OblusgaGazu>();
+  // The built-in rider, for scenes that want one without --autopilot.
+  r.Add<Autopilot>();
   // Course run.
   RegisterProgressComponents(r);
   RegisterRunComponents(r);

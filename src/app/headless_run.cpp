@@ -6,12 +6,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/autopilot.h"
 #include "app/run.h"
 #include "app/scenario_runner.h"
+#include "menus/game_services_ids.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/open_audio.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_scene.h"
+#include "platform/services/local_game_services.h"
 #include "platform/store/preference_store.h"
 #include "scenes/field_access.h"
 #include "scenes/scene_error.h"
@@ -67,6 +70,12 @@ int RunHeadless(RunContext& ctx) {
   std::unique_ptr<AudioDevice> audio = MakeSilentAudio();
   Engine engine(services);
   engine.SetService<AudioDevice>(audio.get());
+  // The games service is local: its records live in the data folder.
+  const std::filesystem::path dataFolder = ctx.prefs.File().parent_path();
+  GameServicesIds gameServicesIds = LoadGameServicesIds(dataFolder / "settings.ini", engine.log());
+  LocalGameServices gameServices(dataFolder, engine.log());
+  engine.SetService<GameServicesIds>(&gameServicesIds);
+  engine.SetService<GameServices>(&gameServices);
   PhysicsScene physics(engine);
 
   std::optional<ScenarioRunner> runner;
@@ -90,8 +99,10 @@ int RunHeadless(RunContext& ctx) {
 
   auto start = std::chrono::steady_clock::now();
   long long ran = 0;
+  AutopilotKeeper autopilot;
   for (long long f = 0; f < frames; ++f) {
     if (runner) runner->RunFrameCommands(f);
+    if (o.autopilot) autopilot.BeforeFrame(engine);
     engine.RunFrame(o.frameDt);
     audio->Update(o.frameDt);
     ++ran;

@@ -9,7 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "app/autopilot.h"
 #include "app/run.h"
+#include "menus/game_services_ids.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/open_audio.h"
 #include "platform/core/engine.h"
@@ -18,6 +20,7 @@
 #include "platform/input/sdl_devices.h"
 #include "platform/input/sdl_input.h"
 #include "platform/physics/physics_scene.h"
+#include "platform/services/local_game_services.h"
 #include "platform/store/preference_store.h"
 #include "scenes/scene_list.h"
 
@@ -56,6 +59,7 @@ class SdlDevice : public Device {
 InputBindings LoadInputBindings(const RunContext& ctx) {
   SettingsFile settings(ctx.prefs.File().parent_path() / "settings.ini");
   DeclareInputSettings(settings);
+  DeclareGameServicesIds(settings);  // read by the games service; declared so the file lists it
   for (const SettingsProblem& problem : settings.Load()) std::cerr << problem.ToString() << "\n";
   return ReadInputBindings(settings);
 }
@@ -106,6 +110,12 @@ int RunWindow(RunContext& ctx) {
   std::unique_ptr<AudioDevice> audio = OpenAudioForWindow(log);
   Engine engine(services);
   engine.SetService<AudioDevice>(audio.get());
+  // The games service is local: its records live in the data folder.
+  const std::filesystem::path dataFolder = ctx.prefs.File().parent_path();
+  GameServicesIds gameServicesIds = LoadGameServicesIds(dataFolder / "settings.ini", engine.log());
+  LocalGameServices gameServices(dataFolder, engine.log());
+  engine.SetService<GameServicesIds>(&gameServicesIds);
+  engine.SetService<GameServices>(&gameServices);
   PhysicsScene physics(engine);
   LoadFirstScene(engine, ctx);
 
@@ -117,7 +127,9 @@ int RunWindow(RunContext& ctx) {
   Uint64 last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   bool running = true;
+  AutopilotKeeper autopilot;
   while (running && !engine.quitRequested()) {
+    if (ctx.options.autopilot) autopilot.BeforeFrame(engine);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) running = false;

@@ -1,8 +1,9 @@
 #include "course/course_components.h"
+#include "course/timer.h"
 #include "scenes/component_registry.h"
 
 namespace tr {
 
-void RegisterRunComponents(ComponentRegistry& /*registry*/) {}
+void RegisterRunComponents(ComponentRegistry& registry) { registry.Add<Timer>(); }
 
 }  // namespace tr

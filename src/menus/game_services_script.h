@@ -3,6 +3,10 @@
 // menu and the course timer call without holding the component. "Static" here means
 // they need only the engine: the active service is the one the creation step
 // activated on it.
+//
+// Before any games service is active (no GameServicesScript has been created in this
+// run, or the run has no games service), the static operations throw MissingReference:
+// the calling handler ends there, as for any other missing reference.
 
 #include <cstdint>
 #include <string>
@@ -23,6 +27,8 @@ class GameServicesScript : public ComponentOf<GameServicesScript> {
   static void ShowLeaderboardsUI(Engine& engine);
   static void ShowAchievementsUI(Engine& engine);
 
+  // Initialises and activates the run's games service, then signs the player in and logs
+  // the outcome. Without a games service on the engine it ends as a missing reference.
   void OnCreate() override;
 };
 

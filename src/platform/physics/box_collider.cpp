@@ -21,6 +21,7 @@ void BoxCollider::OnCreate() {
     t.halfExtents = half;
     t.userTag = tag_;
     if (body) {
+      attached_ = true;
       t.attachedTo = &body->body();
       t.position = center;
     } else {
@@ -44,6 +45,8 @@ void BoxCollider::BeforeWorldStep() {
   bool live = object().IsLive();
   if (trigger_ && trigger_->Enabled() != live) trigger_->SetEnabled(live);
   if (static_ && static_->Enabled() != live) static_->SetEnabled(live);
+  // A free-standing trigger goes where the game moves its object (camera rigs carry one).
+  if (trigger_ && !partOfBody_ && !attached_) trigger_->SetPose(object().TransformPoint(center), object().rotation());
 }
 
 void BoxCollider::OnDestroy() {

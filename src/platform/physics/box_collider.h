@@ -32,6 +32,7 @@ class BoxCollider : public ComponentOf<BoxCollider>, public PhysicsParticipant {
   std::unique_ptr<TriggerVolume> trigger_;
   ColliderTag tag_ = 0;
   bool partOfBody_ = false;
+  bool attached_ = false;  // a trigger riding on this object's body
 };
 
 }  // namespace tr

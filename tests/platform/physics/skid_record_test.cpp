@@ -33,7 +33,7 @@ TEST(SkidRecord, TrailFollowsTheContactAndBreaksWhenEnded) {
   }
   ASSERT_EQ(fx.SkidSegments().size(), 9u);
   EXPECT_EQ(fx.SkidSegments()[1].from, fx.SkidSegments()[0].to);  // one connected trail
-  EXPECT_NEAR(fx.SkidSegments()[0].to.y, 0.0f, 1e-3f);              // on the ground
+  EXPECT_NEAR(fx.SkidSegments()[0].to.y, 0.0f, 1e-3f);            // on the ground
   fx.EndSkidTrail();
   world.Step(kStep);
   fx.EmitTyreSmoke();  // starts a new trail: no segment across the gap yet

@@ -55,14 +55,14 @@ TestVehicle MakeVehicle(PhysicsWorld& world, Vector3 position, Quaternion rotati
   b.userTag = 1000;
   TestVehicle v;
   v.body = world.CreateBody(b);
-  const Vector3 corners[] = {{-0.85f, -0.25f, 1.35f}, {0.85f, -0.25f, 1.35f},
-                             {-0.85f, -0.25f, -1.35f}, {0.85f, -0.25f, -1.35f}};
+  const Vector3 corners[] = {
+      {-0.85f, -0.25f, 1.35f}, {0.85f, -0.25f, 1.35f}, {-0.85f, -0.25f, -1.35f}, {0.85f, -0.25f, -1.35f}};
   for (const Vector3& c : corners) v.wheels.push_back(world.AddWheelContact(*v.body, TestWheel(c)));
   if (contacts == 8) {
     // Short contacts: they reach the ground only when the body sinks well into its suspension
     // (landings, hard roll), which is what lets contact 5 serve as the landing probe.
-    const Vector3 extras[] = {{-0.85f, -0.25f, 0.45f}, {0.85f, -0.25f, 0.45f},
-                              {-0.85f, -0.25f, -0.45f}, {0.85f, -0.25f, -0.45f}};
+    const Vector3 extras[] = {
+        {-0.85f, -0.25f, 0.45f}, {0.85f, -0.25f, 0.45f}, {-0.85f, -0.25f, -0.45f}, {0.85f, -0.25f, -0.45f}};
     for (const Vector3& c : extras) {
       WheelContactSettings s = TestWheel(c);
       s.radius = 0.3f;

@@ -25,9 +25,9 @@ struct TestVehicle {
   std::unique_ptr<RigidBody> body;
   std::vector<std::unique_ptr<WheelModel>> wheels;
 
-  void SetMotor(float perWheel);   // contacts 0..3
-  void SetBrake(float perWheel);   // contacts 0..3
-  void SetSteer(float degrees);    // contacts 0, 1 and 4..7, as the game does
+  void SetMotor(float perWheel);    // contacts 0..3
+  void SetBrake(float perWheel);    // contacts 0..3
+  void SetSteer(float degrees);     // contacts 0, 1 and 4..7, as the game does
   bool MainWheelsAirborne() const;  // contacts 0..3 all without contact
   float Speed() const;
   float Heading() const;  // degrees about +Y, increasing when turning right

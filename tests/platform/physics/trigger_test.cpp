@@ -113,8 +113,8 @@ std::vector<float> DriveAndRecord() {
     world.Step(kStep);
     const Vector3 p = v.body->Position(), l = v.body->LinearVelocity(), a = v.body->AngularVelocity();
     const Quaternion q = v.body->Rotation();
-    record.insert(record.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w, l.x, l.y, l.z, a.x, a.y, a.z,
-                                 v.wheels[0]->Rpm(), v.wheels[5]->GroundHit().sidewaysSlip});
+    record.insert(record.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w, l.x, l.y, l.z, a.x, a.y, a.z, v.wheels[0]->Rpm(),
+                                 v.wheels[5]->GroundHit().sidewaysSlip});
   }
   return record;
 }

@@ -80,8 +80,10 @@ TEST_P(Steering, TurnsTheRightWayAndGripsOrSlides) {
     turned += mathf::DeltaAngle(before, car.Heading());
     for (const auto& w : car.wheels) largestSlip = std::max(largestSlip, std::fabs(w->GroundHit().sidewaysSlip));
   }
-  if (c.steer > 0) EXPECT_GT(turned, 10.0f);  // clockwise seen from above
-  else EXPECT_LT(turned, -10.0f);
+  if (c.steer > 0)
+    EXPECT_GT(turned, 10.0f);  // clockwise seen from above
+  else
+    EXPECT_LT(turned, -10.0f);
   EXPECT_EQ(largestSlip >= 0.35f, c.expectSkid) << "largest sideways slip " << largestSlip;
   EXPECT_GT(car.body->Up().y, 0.9f);  // still on its wheels
 }

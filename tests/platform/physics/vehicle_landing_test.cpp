@@ -21,9 +21,8 @@ float LowestCorner(const RigidBody& body) {
 }
 
 bool AllZero(const WheelHit& h) {
-  return h.point == Vector3{} && h.normal == Vector3{} && h.forwardDir == Vector3{} &&
-         h.sidewaysDir == Vector3{} && h.force == 0.0f && h.forwardSlip == 0.0f && h.sidewaysSlip == 0.0f &&
-         h.colliderTag == 0;
+  return h.point == Vector3{} && h.normal == Vector3{} && h.forwardDir == Vector3{} && h.sidewaysDir == Vector3{} &&
+         h.force == 0.0f && h.forwardSlip == 0.0f && h.sidewaysSlip == 0.0f && h.colliderTag == 0;
 }
 
 class Drop : public ::testing::TestWithParam<int> {};
@@ -39,8 +38,10 @@ TEST_P(Drop, FromTenMetresLandsAndStays) {
     world.Step(kStep);
     if (v.wheels.size() == 8 && v.wheels[5]->IsGrounded()) probeTouched = true;
     lowest = std::min(lowest, LowestCorner(*v.body));
-    if (!v.MainWheelsAirborne()) touched = true;
-    else if (touched) ++airborneAfterTouch;
+    if (!v.MainWheelsAirborne())
+      touched = true;
+    else if (touched)
+      ++airborneAfterTouch;
   }
   EXPECT_TRUE(touched);
   if (v.wheels.size() == 8) {

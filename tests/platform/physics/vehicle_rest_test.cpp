@@ -26,8 +26,8 @@ TEST_P(VehicleAtRest, SettlesWithoutDriftOrJitter) {
   const RestCase& c = GetParam();
   PhysicsWorld world;
   auto ground = world.AddTriangleMesh(c.slopeDegrees == 0 ? FlatGround() : Slope(c.slopeDegrees));
-  TestVehicle v = MakeVehicle(world, SlopeNormal(c.slopeDegrees) * kRideHeight, OnSlope(c.slopeDegrees, c.yaw),
-                              c.contacts);
+  TestVehicle v =
+      MakeVehicle(world, SlopeNormal(c.slopeDegrees) * kRideHeight, OnSlope(c.slopeDegrees, c.yaw), c.contacts);
   v.SetBrake(c.brake);
   Simulate(world, 3.0f);
 
@@ -47,14 +47,13 @@ TEST_P(VehicleAtRest, SettlesWithoutDriftOrJitter) {
   for (const auto& w : v.wheels) EXPECT_LT(std::fabs(w->GroundHit().forwardSlip), 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Grounds, VehicleAtRest,
-    ::testing::Values(RestCase{"Flat", 0, 0, 0, 4}, RestCase{"FlatEightContacts", 0, 0, 0, 8},
-                      RestCase{"SlopeUphillBraked", 15, 0, 1000, 4},
-                      RestCase{"SlopeDownhillBraked", 15, 180, 1000, 4},
-                      RestCase{"SlopeAcrossUnbraked", 15, 90, 0, 4},
-                      RestCase{"SlopeUphillBrakedEightContacts", 15, 0, 1000, 8}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Grounds, VehicleAtRest,
+                         ::testing::Values(RestCase{"Flat", 0, 0, 0, 4}, RestCase{"FlatEightContacts", 0, 0, 0, 8},
+                                           RestCase{"SlopeUphillBraked", 15, 0, 1000, 4},
+                                           RestCase{"SlopeDownhillBraked", 15, 180, 1000, 4},
+                                           RestCase{"SlopeAcrossUnbraked", 15, 90, 0, 4},
+                                           RestCase{"SlopeUphillBrakedEightContacts", 15, 0, 1000, 8}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(VehicleOnSlope, RollsDownhillWithoutBrake) {
   PhysicsWorld world;

@@ -64,13 +64,11 @@ void CollectTriggerEvents(WorldCore& core, std::vector<TriggerEvent>& events) {
     std::vector<ColliderRecord> changed;
     std::set_difference(trigger->inside.begin(), trigger->inside.end(), now.begin(), now.end(),
                         std::back_inserter(changed), BySerial);
-    for (const ColliderRecord& r : changed)
-      events.push_back({TriggerEventKind::Leave, trigger->record.tag, r.tag});
+    for (const ColliderRecord& r : changed) events.push_back({TriggerEventKind::Leave, trigger->record.tag, r.tag});
     changed.clear();
     std::set_difference(now.begin(), now.end(), trigger->inside.begin(), trigger->inside.end(),
                         std::back_inserter(changed), BySerial);
-    for (const ColliderRecord& r : changed)
-      events.push_back({TriggerEventKind::Enter, trigger->record.tag, r.tag});
+    for (const ColliderRecord& r : changed) events.push_back({TriggerEventKind::Enter, trigger->record.tag, r.tag});
     trigger->inside = std::move(now);
   }
 }

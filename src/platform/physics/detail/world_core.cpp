@@ -18,9 +18,9 @@ WorldCore::~WorldCore() = default;
 void WorldCore::ForgetCollider(std::uint64_t serial) {
   for (TriggerState* trigger : triggers) {
     auto& inside = trigger->inside;
-    inside.erase(std::remove_if(inside.begin(), inside.end(),
-                                [serial](const ColliderRecord& r) { return r.serial == serial; }),
-                 inside.end());
+    inside.erase(
+        std::remove_if(inside.begin(), inside.end(), [serial](const ColliderRecord& r) { return r.serial == serial; }),
+        inside.end());
   }
 }
 

@@ -37,9 +37,7 @@ struct BodyState {
   bool canSleep = true;
   std::vector<WheelState*> wheels;  // creation order
 
-  btTransform Visible() const {
-    return body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -com);
-  }
+  btTransform Visible() const { return body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -com); }
   void SetVisible(const btTransform& visible);
 };
 
@@ -70,13 +68,13 @@ struct TriggerState {
 // Per sub-step working values of one contact; rebuilt every sub-step.
 struct ContactScratch {
   btVector3 point{0, 0, 0}, normal{0, 0, 0}, forward{0, 0, 0}, side{0, 0, 0};
-  btVector3 rPoint{0, 0, 0};  // contact point relative to the body's centre of mass
-  btVector3 rApply{0, 0, 0};  // where the tyre forces act, relative to the centre of mass
+  btVector3 rPoint{0, 0, 0};      // contact point relative to the body's centre of mass
+  btVector3 rApply{0, 0, 0};      // where the tyre forces act, relative to the centre of mass
   btRigidBody* ground = nullptr;  // a dynamic body under the wheel, else null
   float extension = 0.0f;
   float springForce = 0.0f;
   float massForward = 0.0f, massSide = 0.0f, massNormal = 0.0f;
-  float omega0 = 0.0f;      // spin after the motor torque, before the tyre and brake
+  float omega0 = 0.0f;                 // spin after the motor torque, before the tyre and brake
   float stiffX = 0.0f, stiffY = 0.0f;  // secant stiffness of the curves
   float speedX = 1.0f, speedY = 1.0f;  // slip normalisers
   float staticWeight = 0.0f;

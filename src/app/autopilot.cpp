@@ -1,0 +1,126 @@
+#include "app/autopilot.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "course/waypoint_progress_tracker.h"
+#include "platform/core/engine.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/ui_button.h"
+#include "state/pref_keys.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/car_user_control.h"
+#include "vehicle/oblusga_gazu.h"
+
+namespace tr {
+
+namespace {
+
+// Signed angle in degrees from the vehicle's heading to a direction, seen from above:
+// positive to the right.
+float AngleRightOf(const SceneObject& vehicle, Vector3 direction) {
+  Vector3 local = Quaternion::Inverse(vehicle.rotation()) * direction;
+  return std::atan2(local.x, local.z) * kRad2Deg;
+}
+
+// The scene's on-screen controls, once they have found the vehicle.
+OblusgaGazu* ReadyControls(Engine& engine) {
+  for (SceneObject* o : engine.AllObjects()) {
+    if (auto* c = o->GetComponent<OblusgaGazu>(); c && o->IsLive() && c->_CarController) return c;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void Autopilot::OnFrame() {
+  SceneObject* vehicle = engine().FindWithTag("Player");
+  if (!vehicle) return;  // a menu, or a course before its vehicle is placed
+  auto* car = vehicle->GetComponent<CarController>();
+  auto* tracker = vehicle->GetComponent<WaypointProgressTracker>();
+  auto* body = vehicle->GetComponent<PhysicsBody>();
+  if (!car || !body || !body->created()) return;
+  OblusgaGazu* controls = ReadyControls(engine());
+
+  float steer = 0;
+  float bend = 0;
+  if (tracker && tracker->target && tracker->circuit && !tracker->Miasto) {
+    Vector3 toTarget = tracker->target->position() - vehicle->position();
+    toTarget.y = 0;
+    steer = mathf::Clamp(AngleRightOf(*vehicle, toTarget) * steerGain, -1.0f, 1.0f);
+    // The sharpest turn the route makes between here and the look-ahead.
+    for (float ahead = 10; ahead <= lookAhead; ahead += 12.5f) {
+      Vector3 dir = tracker->circuit->GetRoutePoint(tracker->progressDistance + ahead).direction;
+      dir.y = 0;
+      bend = std::max(bend, std::fabs(AngleRightOf(*vehicle, dir)));
+    }
+  }
+  Steer(*car, controls, steer);
+
+  float speed = body->velocity().magnitude();
+  wanted_ = topSpeed + (bendSpeed - topSpeed) * mathf::Clamp01(bend / 90.0f);
+  Throttle(*car, controls, speed < wanted_);
+  Brake(*vehicle, controls, speed > wanted_ * 1.25f + 2.0f);
+
+  // A held boost goes on the straights.
+  if (controls && bend < 15 && !car->boost && engine().prefs().GetInt(keys::LiczbaBoostow, 0) > 0) {
+    if (SceneObject* button = engine().FindWithTag("Boost"); button && button->IsLive()) {
+      if (auto* b = button->GetComponent<UiButton>()) {
+        b->Press();
+        b->Release();
+      }
+    }
+  }
+}
+
+void Autopilot::Steer(CarController& car, OblusgaGazu* controls, float steer) {
+  InputState& input = engine().input();
+  input.SetAxis("Horizontal", steer);
+  // Tilt steering smooths toward the device too: tilt it the same way.
+  input.SetAcceleration({steer, -std::sqrt(std::max(0.0f, 1 - steer * steer)), 0});
+  if (car.TypSterowania != 1) return;
+  int want = steer < -0.25f ? -1 : (steer > 0.25f ? 1 : 0);
+  if (want == arrow_ || !controls) return;
+  if (arrow_ < 0) controls->KoniecLewo();
+  if (arrow_ > 0) controls->KoniecPrawo();
+  if (want < 0) controls->Lewo();
+  if (want > 0) controls->Prawo();
+  arrow_ = want;
+}
+
+void Autopilot::Throttle(CarController& car, OblusgaGazu* controls, bool on) {
+  if (on == throttle_ && car.Gazwcisniety == on) return;
+  if (controls) {
+    on ? controls->Gaz() : controls->Koniecaz();
+  } else {
+    on ? car.Gaz() : car.Koniecaz();
+  }
+  throttle_ = on;
+}
+
+void Autopilot::Brake(SceneObject& vehicle, OblusgaGazu* controls, bool on) {
+  if (on == brake_) return;
+  if (controls) {
+    on ? controls->Hamulec() : controls->KoniecHamulec();
+  } else if (auto* user = vehicle.GetComponent<CarUserControl>()) {
+    user->Hamulecwcisniety = on;
+  }
+  brake_ = on;
+}
+
+void AutopilotKeeper::BeforeFrame(Engine& engine) {
+  if (&engine.currentScene() == scene_) return;
+  scene_ = &engine.currentScene();
+  engine.CreateObject("Autopilot").AddComponent<Autopilot>();
+}
+
+void Autopilot::Describe(FieldBinder& b) {
+  b.Field("steerGain", steerGain);
+  b.Field("topSpeed", topSpeed);
+  b.Field("bendSpeed", bendSpeed);
+  b.Field("lookAhead", lookAhead);
+  b.Property("wantedSpeed", [this] { return nlohmann::json(wanted_); });
+}
+
+}  // namespace tr

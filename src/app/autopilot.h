@@ -1,0 +1,49 @@
+#pragma once
+// The built-in rider (--autopilot). It rides with the rider's own controls only: the
+// throttle and brake operations, the "Horizontal" axis and the device tilt (or the
+// arrow operations with arrow steering), and the boost button when it holds a boost.
+// It steers toward the progress tracker's look-ahead target and slows down for the
+// bends it sees coming along the route.
+
+#include "platform/core/component.h"
+
+namespace tr {
+
+class CarController;
+class Engine;
+class Scene;
+class OblusgaGazu;
+
+class Autopilot : public ComponentOf<Autopilot> {
+ public:
+  static constexpr std::string_view kTypeName = "Autopilot";
+
+  float steerGain = 1.0f / 20.0f;  // axis per degree off the target
+  float topSpeed = 40.0f;          // m/s wanted on a straight
+  float bendSpeed = 9.0f;          // m/s wanted through a right-angle bend
+  float lookAhead = 35.0f;         // route units ahead where bends are judged
+
+  void Describe(FieldBinder& b) override;
+  void OnFrame() override;
+
+ private:
+  void Throttle(CarController& car, OblusgaGazu* controls, bool on);
+  void Brake(SceneObject& vehicle, OblusgaGazu* controls, bool on);
+  void Steer(CarController& car, OblusgaGazu* controls, float steer);
+
+  bool throttle_ = false;
+  bool brake_ = false;
+  int arrow_ = 0;  // -1 left, 0 none, 1 right
+  float wanted_ = 0;
+};
+
+// Gives every newly loaded scene an autopilot (call once per frame before it runs).
+class AutopilotKeeper {
+ public:
+  void BeforeFrame(Engine& engine);
+
+ private:
+  const Scene* scene_ = nullptr;
+};
+
+}  // namespace tr

@@ -1,0 +1,70 @@
+#include "platform/route/route_circuit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/missing_reference.h"
+
+namespace tr {
+
+namespace {
+
+// Uniform Catmull-Rom between p1 (t = 0) and p2 (t = 1), shaped by the neighbours p0 and p3.
+Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t) {
+  float t2 = t * t;
+  float t3 = t2 * t;
+  return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
+                 (3.0f * p1 - p0 - 3.0f * p2 + p3) * t3);
+}
+
+}  // namespace
+
+RouteCircuit::RouteCircuit(const std::vector<Vector3>& waypoints, bool smooth) : smooth_(smooth) {
+  if (waypoints.size() < 2) return;
+  points_ = waypoints;
+  points_.push_back(waypoints.front());  // closes the loop
+  distances_.reserve(points_.size());
+  // Summed in double so that long routes of many legs keep their length.
+  double total = 0.0;
+  distances_.push_back(0.0f);
+  for (std::size_t i = 1; i < points_.size(); ++i) {
+    total += Vector3::Distance(points_[i - 1], points_[i]);
+    distances_.push_back(static_cast<float>(total));
+  }
+}
+
+void RouteCircuit::RequireRoute() const {
+  if (!hasRoute()) throw MissingReference("the route has fewer than two waypoints");
+}
+
+Vector3 RouteCircuit::PositionAt(float distance) const {
+  RequireRoute();
+  const double total = length();
+  // All waypoints in one place: the route is that place.
+  if (!(total > 0.0) || !std::isfinite(distance)) return points_.front();
+
+  double d = std::fmod(static_cast<double>(distance), total);
+  if (d < 0.0) d += total;
+  float wrapped = static_cast<float>(d);
+  if (wrapped >= distances_.back()) wrapped = 0.0f;  // rounding landed on the end: the start again
+
+  // The leg whose range [start, end) holds the distance; legs of zero length never do.
+  auto after = std::upper_bound(distances_.begin(), distances_.end(), wrapped);
+  const std::size_t leg = static_cast<std::size_t>(after - distances_.begin()) - 1;
+  const float start = distances_[leg];
+  const float t = (wrapped - start) / (distances_[leg + 1] - start);
+
+  if (!smooth_) return Vector3::LerpUnclamped(points_[leg], points_[leg + 1], t);
+
+  // Neighbours wrap around the loop of waypoints (the repeated end point is not one).
+  const std::size_t n = waypointCount();
+  return CatmullRom(points_[(leg + n - 1) % n], points_[leg], points_[(leg + 1) % n], points_[(leg + 2) % n], t);
+}
+
+RoutePoint RouteCircuit::PointAt(float distance) const {
+  Vector3 here = PositionAt(distance);
+  Vector3 ahead = PositionAt(distance + kDirectionStep);
+  return {here, (ahead - here).normalized()};
+}
+
+}  // namespace tr

@@ -1,0 +1,56 @@
+#pragma once
+// A closed route through an ordered list of waypoints, looked up by distance.
+//
+// The route runs through the waypoints in order and back to the first one. Distances
+// are measured along the straight legs between waypoints; with smoothing on, the
+// position at a distance lies on a Catmull-Rom spline through the waypoints instead of
+// on the straight leg, but is still found by the straight legs' distances. Distances
+// wrap: d and d + length() name the same place.
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace tr {
+
+// A place on the route and the way the route runs there.
+struct RoutePoint {
+  Vector3 position;
+  Vector3 direction;  // unit length; zero where the route does not move on
+};
+
+class RouteCircuit {
+ public:
+  // The direction at d points toward the route position at d plus this much.
+  static constexpr float kDirectionStep = 0.1f;
+
+  // No route: every lookup is a missing reference.
+  RouteCircuit() = default;
+  // Fewer than two waypoints give no route either.
+  RouteCircuit(const std::vector<Vector3>& waypoints, bool smooth);
+
+  bool hasRoute() const { return points_.size() >= 2; }
+  bool smooth() const { return smooth_; }
+  // Number of waypoints the route was made from (0 without a route).
+  std::size_t waypointCount() const { return hasRoute() ? points_.size() - 1 : 0; }
+  // Distance once around; 0 without a route.
+  float length() const { return hasRoute() ? distances_.back() : 0.0f; }
+  // The waypoints with the first repeated at the end, and the distance along the route
+  // at each of them (starting at 0, ending at length()).
+  const std::vector<Vector3>& points() const { return points_; }
+  const std::vector<float>& distances() const { return distances_; }
+
+  // Both throw MissingReference without a route.
+  Vector3 PositionAt(float distance) const;
+  RoutePoint PointAt(float distance) const;
+
+ private:
+  void RequireRoute() const;
+
+  std::vector<Vector3> points_;
+  std::vector<float> distances_;
+  bool smooth_ = false;
+};
+
+}  // namespace tr

@@ -1,0 +1,19 @@
+#include "platform/ui/ui_image.h"
+
+namespace tr {
+
+void UiImage::SetTint(Color c) {
+  color = {c.r, c.g, c.b};
+  alpha = c.a;
+}
+
+void UiImage::SetFillAmount(float amount) { fillAmount = mathf::Clamp01(amount); }
+
+void UiImage::Describe(FieldBinder& b) {
+  b.Field("picture", picture);
+  b.Field("color", color);
+  b.Field("alpha", alpha);
+  b.Field("fillAmount", fillAmount);
+}
+
+}  // namespace tr
