@@ -50,7 +50,9 @@ void Autopilot::OnFrame() {
     toTarget.y = 0;
     steer = mathf::Clamp(AngleRightOf(*vehicle, toTarget) * steerGain, -1.0f, 1.0f);
     // The sharpest turn the route makes between here and the look-ahead.
-    for (float ahead = 10; ahead <= lookAhead; ahead += 12.5f) {
+    // Far enough ahead to slow down in time: about three seconds at the present speed.
+    const float horizon = std::max(lookAhead, body->velocity().magnitude() * 3.0f);
+    for (float ahead = 5; ahead <= horizon; ahead += 10.0f) {
       Vector3 dir = tracker->circuit->GetRoutePoint(tracker->progressDistance + ahead).direction;
       dir.y = 0;
       bend = std::max(bend, std::fabs(AngleRightOf(*vehicle, dir)));

@@ -19,7 +19,7 @@ class Autopilot : public ComponentOf<Autopilot> {
   static constexpr std::string_view kTypeName = "Autopilot";
 
   float steerGain = 1.0f / 20.0f;  // axis per degree off the target
-  float topSpeed = 40.0f;          // m/s wanted on a straight
+  float topSpeed = 30.0f;          // m/s wanted on a straight
   float bendSpeed = 9.0f;          // m/s wanted through a right-angle bend
   float lookAhead = 35.0f;         // route units ahead where bends are judged
 

@@ -154,6 +154,10 @@ void CarController::ApplyDrive(float brake) {
     } else if (brake > 0) {
       wheel.SetBrakeTorque(0);
       wheel.SetMotorTorque(-m_ReverseTorque * brake);
+    } else {
+      // Brake released below 5 mph: let go of the brake torque set at speed, or the
+      // vehicle would stay locked until the brake is pressed again.
+      wheel.SetBrakeTorque(0);
     }
     if (reversePush) wheel.SetMotorTorque(m_ReverseTorque * brake * -120.0f);
   }

@@ -81,6 +81,9 @@ class AudioDevice : public Trackable {
   // Once per frame, after the frame's handlers: holds voices whose sources went quiet,
   // applies Doppler and frees finished one-shots.
   virtual void Update(double unscaledDeltaSeconds) = 0;
+  // Makes every clip now rather than when first played (a benchmark keeps loading out
+  // of what it measures).
+  virtual void PreloadClips() {}
 };
 
 }  // namespace tr

@@ -50,7 +50,7 @@ class OpenAlDevice final : public AudioDevice {
 
   std::string deviceName() const;
   // Synthesises every clip and uploads it, so no frame waits for it later.
-  void PreloadClips();
+  void PreloadClips() override;
 
   std::string_view backendName() const override { return "openal"; }
   bool HasClip(std::string_view clip) override;

@@ -42,6 +42,7 @@ class SilentAudioDevice final : public AudioDevice {
   ~SilentAudioDevice() override;
 
   std::string_view backendName() const override { return "silent"; }
+  void PreloadClips() override { clips_.GenerateAll(); }
   bool HasClip(std::string_view clip) override;
   float ClipLength(std::string_view clip) override;
 

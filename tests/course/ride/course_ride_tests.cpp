@@ -1,0 +1,73 @@
+// Whole rides of the fixture course through the game binary: the autopilot wins it, a
+// rider who stays put loses it.
+
+#include <gtest/gtest.h>
+
+#include "run_game.h"
+
+namespace tr::test {
+namespace {
+
+constexpr int kCourse = 1;
+
+GameRun Ride(const TempFolder& data, bool autopilot, const std::string& script, double seconds) {
+  auto file = data.Write("ride.scenario", "0 pref int TopSpeed 76\n0 pref int Traction 1\n" + script);
+  std::vector<std::string> args = {"--headless",
+                                   "--flow",
+                                   FixturePath("course/list.json").string(),
+                                   "--scene",
+                                   std::to_string(kCourse),
+                                   "--data-dir",
+                                   (data / "data").string(),
+                                   "--script",
+                                   file.string(),
+                                   "--seconds",
+                                   std::to_string(seconds)};
+  if (autopilot) args.push_back("--autopilot");
+  return RunGame(args);
+}
+
+TEST(CourseRide, TheAutopilotWinsPaysTheRewardsUnlocksTheAchievementAndAddsTheDistance) {
+  TempFolder data;
+  GameRun run = Ride(data, true,
+                     "5999 dump prefs\n5999 dump object youWin\n5999 dump text TimerText\n"
+                     "5999 dump text CzekpointText\n5999 dump scene\n",
+                     100);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  auto prefs = run.dumps("prefs").at(0)["prefs"];
+  // Two checkpoint rewards of 15 (the third is never paid: the win freezes time first)
+  // and the course reward of 150, into both balances.
+  EXPECT_EQ(prefs["Coins"]["value"], 180);
+  EXPECT_EQ(prefs["Coinpoints"]["value"], 180);
+  EXPECT_GT(prefs["przejechaneflofull"]["value"].get<double>(), 0.5) << "the ride's distance, once";
+  EXPECT_LT(prefs["przejechaneflofull"]["value"].get<double>(), 0.8);
+  EXPECT_TRUE(run.dumps("object").at(0)["active"].get<bool>()) << "the win panel";
+  EXPECT_EQ(run.dumps("text").at(1)["text"], "3/3");
+  EXPECT_EQ(run.dumps("scene").at(0)["index"], kCourse) << "still on the course, time frozen";
+  // The local games service has the course's achievement.
+  auto services = nlohmann::json::parse(ReadFile(data / "data" / "games_services.json"));
+  bool unlocked = false;
+  for (auto& [id, player] : services["players"].items()) {
+    for (auto& [achievement, a] : player["achievements"].items()) {
+      unlocked = unlocked || (achievement == "CgkI7rider0001easy" && a["progress"].get<double>() == 100.0);
+    }
+  }
+  EXPECT_TRUE(unlocked) << services.dump();
+}
+
+TEST(CourseRide, ARiderWhoStaysPutLosesAndIsSentBackToTheMenu) {
+  TempFolder data;
+  // 0:30 on the clock: the loss comes at 30 s, the menu 11 s later.
+  GameRun run =
+      Ride(data, false, "1500 dump object endoftime\n1500 dump scene\n2520 dump scene\n2520 dump prefs\n", 43);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  auto scenes = run.dumps("scene");
+  ASSERT_EQ(scenes.size(), 2u);
+  EXPECT_EQ(scenes[0]["index"], kCourse);
+  EXPECT_EQ(scenes[1]["index"], 0) << "back in the menu";
+  auto prefs = run.dumps("prefs").at(0)["prefs"];
+  EXPECT_FALSE(prefs.contains("Coins")) << "nothing earned";
+}
+
+}  // namespace
+}  // namespace tr::test
