@@ -49,6 +49,9 @@ ComponentRegistry GameComponents() {
   RegisterCourseSceneComponents(r);
   // Menus and meta-game.
   RegisterGameServicesComponents(r);
+  RegisterMainMenuComponents(r);
+  RegisterAdvertComponents(r);
+  RegisterCabinetAndStatsComponents(r);
   return r;
 }
 

@@ -1,0 +1,23 @@
+#pragma once
+// The advert flow shared by the main menu and the course timer: the service's set-up,
+// the callbacks (created once per program run), the interstitial pacing by the ride
+// counter, and the rewarded video that pays coins.
+
+namespace tr {
+
+class Engine;
+
+class Adverts {
+ public:
+  static void InitializeSdk(Engine& engine);
+  static void SetDelegates(Engine& engine);
+  // Interstitial when at least two rides were started since the menu set itself up.
+  static void ShowDefaultAd(Engine& engine);
+  // Interstitial when exactly one ride was started.
+  static void ShowDefaultAdQuit(Engine& engine);
+  // Shows a rewarded video and credits `coinrewarded` to both balances; false (and
+  // nothing credited) when no video is loaded.
+  static bool WatchAdForCoins(Engine& engine, int coinrewarded);
+};
+
+}  // namespace tr
