@@ -41,7 +41,9 @@ void Autopilot::OnFrame() {
   auto* tracker = vehicle->GetComponent<WaypointProgressTracker>();
   auto* body = vehicle->GetComponent<PhysicsBody>();
   if (!car || !body || !body->created()) return;
-  OblusgaGazu* controls = ReadyControls(engine());
+  // Found once: walking the scene every frame would cost more than the ride.
+  if (!controls_ || !controls_->_CarController) controls_ = Ref<OblusgaGazu>(ReadyControls(engine()));
+  OblusgaGazu* controls = controls_.get();
 
   float steer = 0;
   float bend = 0;

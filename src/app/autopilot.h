@@ -6,13 +6,13 @@
 // bends it sees coming along the route.
 
 #include "platform/core/component.h"
+#include "vehicle/oblusga_gazu.h"
 
 namespace tr {
 
 class CarController;
 class Engine;
 class Scene;
-class OblusgaGazu;
 
 class Autopilot : public ComponentOf<Autopilot> {
  public:
@@ -35,6 +35,7 @@ class Autopilot : public ComponentOf<Autopilot> {
   bool brake_ = false;
   int arrow_ = 0;  // -1 left, 0 none, 1 right
   float wanted_ = 0;
+  Ref<OblusgaGazu> controls_;
 };
 
 // Gives every newly loaded scene an autopilot (call once per frame before it runs).
