@@ -69,5 +69,21 @@ TEST(CourseRide, ARiderWhoStaysPutLosesAndIsSentBackToTheMenu) {
   EXPECT_FALSE(prefs.contains("Coins")) << "nothing earned";
 }
 
+// The game's own courses (the phone list): the autopilot wins courses 1 to 4; course 5
+// is the free ride, whose clock never runs out.
+TEST(CourseRide, TheAutopilotWinsEachPhoneCourse) {
+  for (int scene = 1; scene <= 5; ++scene) {
+    TempFolder data;
+    auto file = data.Write("ride.scenario",
+                           "0 pref int TopSpeed 76\n0 pref int Traction 1\n7199 dump text CzekpointText\n"
+                           "7199 dump scene\n");
+    GameRun run = RunGame({"--headless", "--autopilot", "--scene", std::to_string(scene), "--data-dir",
+                           (data / "data").string(), "--script", file.string(), "--seconds", "120"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.dumps("scene").at(0)["index"], scene) << "course " << scene << " was not lost";
+    if (scene < 5) EXPECT_EQ(run.dumps("text").at(0)["text"], "3/3") << "course " << scene;
+  }
+}
+
 }  // namespace
 }  // namespace tr::test
