@@ -81,7 +81,9 @@ TEST(CourseRide, TheAutopilotWinsEachPhoneCourse) {
                            (data / "data").string(), "--script", file.string(), "--seconds", "120"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.dumps("scene").at(0)["index"], scene) << "course " << scene << " was not lost";
-    if (scene < 5) EXPECT_EQ(run.dumps("text").at(0)["text"], "3/3") << "course " << scene;
+    if (scene < 5) {
+      EXPECT_EQ(run.dumps("text").at(0)["text"], "3/3") << "course " << scene;
+    }
   }
 }
 
