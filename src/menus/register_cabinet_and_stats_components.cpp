@@ -1,8 +1,21 @@
+#include "menus/filmydoujemnego.h"
+#include "menus/fps_display.h"
 #include "menus/menu_components.h"
+#include "menus/muzyka_kontroler.h"
+#include "menus/poziomujemny.h"
+#include "menus/start_menu.h"
+#include "menus/your_stats.h"
 #include "scenes/component_registry.h"
 
 namespace tr {
 
-void RegisterCabinetAndStatsComponents(ComponentRegistry& /*registry*/) {}
+void RegisterCabinetAndStatsComponents(ComponentRegistry& registry) {
+  registry.Add<Poziomujemny>();
+  registry.Add<StartMenu>();
+  registry.Add<filmydoujemnego>();
+  registry.Add<YourStats>();
+  registry.Add<MuzykaKontroler>();
+  registry.Add<FPSDisplay>();
+}
 
 }  // namespace tr
