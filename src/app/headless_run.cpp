@@ -8,12 +8,15 @@
 
 #include "app/autopilot.h"
 #include "app/run.h"
+#include "app/run_facilities.h"
 #include "app/scenario_runner.h"
+#include "menus/adverts.h"
 #include "menus/game_services_ids.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/open_audio.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_scene.h"
+#include "platform/services/local_ad_service.h"
 #include "platform/services/local_game_services.h"
 #include "platform/store/preference_store.h"
 #include "scenes/field_access.h"
@@ -70,13 +73,7 @@ int RunHeadless(RunContext& ctx) {
   std::unique_ptr<AudioDevice> audio = MakeSilentAudio();
   Engine engine(services);
   engine.SetService<AudioDevice>(audio.get());
-  // The games service is local: its records live in the data folder.
-  const std::filesystem::path dataFolder = ctx.prefs.File().parent_path();
-  GameServicesIds gameServicesIds = LoadGameServicesIds(dataFolder / "settings.ini", engine.log());
-  LocalGameServices gameServices(dataFolder, engine.log());
-  engine.SetService<GameServicesIds>(&gameServicesIds);
-  engine.SetService<GameServices>(&gameServices);
-  PhysicsScene physics(engine);
+  RunFacilities facilities(engine, ctx.prefs.File().parent_path());
 
   std::optional<ScenarioRunner> runner;
   if (o.script) runner.emplace(LoadScenario(*o.script), engine, ctx.prefs, ctx.out);

@@ -11,6 +11,8 @@
 
 #include "app/autopilot.h"
 #include "app/run.h"
+#include "app/run_facilities.h"
+#include "menus/adverts.h"
 #include "menus/game_services_ids.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/open_audio.h"
@@ -20,6 +22,7 @@
 #include "platform/input/sdl_devices.h"
 #include "platform/input/sdl_input.h"
 #include "platform/physics/physics_scene.h"
+#include "platform/services/local_ad_service.h"
 #include "platform/services/local_game_services.h"
 #include "platform/store/preference_store.h"
 #include "scenes/scene_list.h"
@@ -60,6 +63,7 @@ InputBindings LoadInputBindings(const RunContext& ctx) {
   SettingsFile settings(ctx.prefs.File().parent_path() / "settings.ini");
   DeclareInputSettings(settings);
   DeclareGameServicesIds(settings);  // read by the games service; declared so the file lists it
+  DeclareLocalAdServiceSettings(settings);
   for (const SettingsProblem& problem : settings.Load()) std::cerr << problem.ToString() << "\n";
   return ReadInputBindings(settings);
 }
@@ -110,13 +114,7 @@ int RunWindow(RunContext& ctx) {
   std::unique_ptr<AudioDevice> audio = OpenAudioForWindow(log);
   Engine engine(services);
   engine.SetService<AudioDevice>(audio.get());
-  // The games service is local: its records live in the data folder.
-  const std::filesystem::path dataFolder = ctx.prefs.File().parent_path();
-  GameServicesIds gameServicesIds = LoadGameServicesIds(dataFolder / "settings.ini", engine.log());
-  LocalGameServices gameServices(dataFolder, engine.log());
-  engine.SetService<GameServicesIds>(&gameServicesIds);
-  engine.SetService<GameServices>(&gameServices);
-  PhysicsScene physics(engine);
+  RunFacilities facilities(engine, ctx.prefs.File().parent_path());
   LoadFirstScene(engine, ctx);
 
   InputBindings bindings = LoadInputBindings(ctx);
@@ -142,6 +140,7 @@ int RunWindow(RunContext& ctx) {
     input.Update(static_cast<float>(dt), engine.input());
     engine.RunFrame(dt);
     audio->Update(dt);
+    facilities.adService().Update();
 
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window.get(), &w, &h);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "course/timer_format.h"
+#include "menus/adverts.h"
 #include "menus/game_services_ids.h"
 #include "menus/game_services_script.h"
 #include "platform/core/engine.h"
@@ -228,11 +229,9 @@ void Timer::EndGame() {
   engine().time().SetTimeScale(1);
 }
 
-void Timer::ShowDefaultAd() { engine().log().Line("[Ads] ShowDefaultAd: no advertising service in this build"); }
+void Timer::ShowDefaultAd() { Adverts::ShowDefaultAd(engine()); }
 
-void Timer::ShowDefaultAdQuit() {
-  engine().log().Line("[Ads] ShowDefaultAdQuit: no advertising service in this build");
-}
+void Timer::ShowDefaultAdQuit() { Adverts::ShowDefaultAdQuit(engine()); }
 
 TimedSequence Timer::Wait() {
   co_await WaitSeconds(1);

@@ -2,10 +2,27 @@
 // The advert flow shared by the main menu and the course timer: the service's set-up,
 // the callbacks (created once per program run), the interstitial pacing by the ride
 // counter, and the rewarded video that pays coins.
+//
+// The run registers its advertising service (AdService) and one AdvertCallbacks holder
+// on the engine for the whole run. Every log line of the flow starts with kAdvertsLogTag.
+
+#include <memory>
+#include <string_view>
 
 namespace tr {
 
 class Engine;
+class AdEventHandler;
+
+inline constexpr std::string_view kAdvertsLogTag = "[Ads] ";
+
+// Keeps the two callback objects for the rest of the program run, so that every menu
+// set-up registers the same objects again. Empty until the first SetDelegates.
+class AdvertCallbacks {
+ public:
+  std::shared_ptr<AdEventHandler> interstitial;
+  std::shared_ptr<AdEventHandler> rewardedVideo;
+};
 
 class Adverts {
  public:

@@ -1,8 +1,9 @@
 #include "menus/menu_components.h"
+#include "menus/menu_glowne.h"
 #include "scenes/component_registry.h"
 
 namespace tr {
 
-void RegisterMainMenuComponents(ComponentRegistry& /*registry*/) {}
+void RegisterMainMenuComponents(ComponentRegistry& registry) { registry.Add<MenuGlowne>(); }
 
 }  // namespace tr

@@ -1,0 +1,34 @@
+#pragma once
+// The facilities every run puts on its engine besides the core: the local games
+// service, the house adverts with their callback holder, and the physics world. They
+// live exactly as long as the run.
+
+#include <filesystem>
+
+#include "menus/adverts.h"
+#include "menus/game_services_ids.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics_scene.h"
+#include "platform/services/local_ad_service.h"
+#include "platform/services/local_game_services.h"
+
+namespace tr {
+
+class RunFacilities {
+ public:
+  // `dataFolder` holds the services' records and the engine settings file.
+  RunFacilities(Engine& engine, const std::filesystem::path& dataFolder);
+  RunFacilities(const RunFacilities&) = delete;
+  RunFacilities& operator=(const RunFacilities&) = delete;
+
+  LocalAdService& adService() { return adService_; }
+
+ private:
+  GameServicesIds gameServicesIds_;
+  LocalGameServices gameServices_;
+  LocalAdService adService_;
+  AdvertCallbacks advertCallbacks_;
+  PhysicsScene physics_;
+};
+
+}  // namespace tr
