@@ -5,8 +5,10 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/autopilot.h"
@@ -22,6 +24,8 @@
 #include "platform/input/sdl_devices.h"
 #include "platform/input/sdl_input.h"
 #include "platform/physics/physics_scene.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/png_writer.h"
 #include "platform/services/local_ad_service.h"
 #include "platform/services/local_game_services.h"
 #include "platform/store/preference_store.h"
@@ -68,6 +72,31 @@ InputBindings LoadInputBindings(const RunContext& ctx) {
   return ReadInputBindings(settings);
 }
 
+// A screenshot for tests and docs: TRAILRIDER_SCREENSHOT=FILE.png makes the window run
+// save the frame numbered TRAILRIDER_SCREENSHOT_FRAME (counted from 1, default 120) as
+// PNG and quit. Environment variables rather than options keep the command line as it is.
+struct ScreenshotRequest {
+  std::string file;
+  int frame = 120;
+};
+
+std::optional<ScreenshotRequest> ReadScreenshotRequest() {
+  const char* file = std::getenv("TRAILRIDER_SCREENSHOT");
+  if (!file || !*file) return std::nullopt;
+  ScreenshotRequest request{file};
+  if (const char* frame = std::getenv("TRAILRIDER_SCREENSHOT_FRAME"); frame && *frame) {
+    char* end = nullptr;
+    const long n = std::strtol(frame, &end, 10);
+    if (*end != '\0' || n < 1 || n > 1000000) {
+      std::cerr << "trailrider: TRAILRIDER_SCREENSHOT_FRAME: '" << frame << "' is not a frame number from 1; using "
+                << request.frame << "\n";
+    } else {
+      request.frame = static_cast<int>(n);
+    }
+  }
+  return request;
+}
+
 bool UsesDeviceAccelerometer(TiltSource s) { return s == TiltSource::Auto || s == TiltSource::Sensor; }
 bool UsesControllerAccelerometer(TiltSource s) { return s == TiltSource::Auto || s == TiltSource::Controller; }
 
@@ -102,6 +131,7 @@ int RunWindow(RunContext& ctx) {
     return kNoWindow;
   }
   SDL_GL_SetSwapInterval(1);
+  const std::optional<ScreenshotRequest> screenshot = ReadScreenshotRequest();
 
   SdlDevice device;
   EngineServices services;
@@ -116,6 +146,7 @@ int RunWindow(RunContext& ctx) {
   engine.SetService<AudioDevice>(audio.get());
   RunFacilities facilities(engine, ctx.prefs.File().parent_path());
   LoadFirstScene(engine, ctx);
+  GlRenderer renderer(log);
 
   InputBindings bindings = LoadInputBindings(ctx);
   SdlDevices inputDevices(UsesDeviceAccelerometer(bindings.tilt.source),
@@ -126,6 +157,8 @@ int RunWindow(RunContext& ctx) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   bool running = true;
   AutopilotKeeper autopilot;
+  int framesDrawn = 0;
+  Uint64 firstFrameEnd = 0;
   while (running && !engine.quitRequested()) {
     if (ctx.options.autopilot) autopilot.BeforeFrame(engine);
     SDL_Event e;
@@ -144,10 +177,23 @@ int RunWindow(RunContext& ctx) {
 
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window.get(), &w, &h);
-    glViewport(0, 0, w, h);
-    glClearColor(0.55f, 0.72f, 0.88f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderer.Draw(engine, w, h);
+    ++framesDrawn;
+    if (screenshot && framesDrawn == screenshot->frame) {
+      glFinish();
+      const double meanMs = framesDrawn > 1 ? static_cast<double>(SDL_GetPerformanceCounter() - firstFrameEnd) /
+                                                  frequency * 1000.0 / (framesDrawn - 1)
+                                            : 0.0;
+      if (std::optional<std::string> error = WritePngFile(screenshot->file, renderer.ReadFrame(w, h))) {
+        std::cerr << "trailrider: screenshot: " << *error << "\n";
+        return 1;
+      }
+      std::cerr << "trailrider: saved frame " << framesDrawn << " (" << w << "x" << h << ") to " << screenshot->file
+                << "; mean frame " << meanMs << " ms\n";
+      return 0;
+    }
     SDL_GL_SwapWindow(window.get());
+    if (framesDrawn == 1) firstFrameEnd = SDL_GetPerformanceCounter();
   }
   return 0;
 }
