@@ -145,10 +145,11 @@ void Engine::RunCreations() {
   }
 }
 
-void Engine::ForEachLive(const std::function<void(Component&)>& call) {
+template <class F>
+void Engine::ForEachLive(F call) {
   snapshot_ = components_;
   for (Component* c : snapshot_) {
-    if (Callable(*c)) Guard([&] { call(*c); });
+    if (Callable(*c)) Guard([c, &call] { call(*c); });
   }
 }
 

@@ -149,7 +149,10 @@ class Engine {
   friend class SceneObject;
   friend class SceneLoader;
   void Register(Component& c);
-  void ForEachLive(const std::function<void(Component&)>& call);
+  // Calls `call` on every callable component, in attach order, each under the
+  // missing-reference rule. Defined in engine.cpp, the only place that uses it.
+  template <class F>
+  void ForEachLive(F call);
   void FlushDestroyed();
   void ReportHandlerError(const std::exception& e);
   void DestroyNow(SceneObject& object);
