@@ -11,6 +11,7 @@
 #include "platform/physics/wheel_contact.h"
 #include "platform/ui/panel_switch.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "state/global_control.h"
 #include "vehicle/car_audio.h"
@@ -26,6 +27,7 @@ ComponentRegistry GameComponents() {
   // Engine elements.
   r.Add<UiText>();
   r.Add<UiButton>();
+  r.Add<UiRect>();
   r.Add<PanelSwitch>();
   r.Add<AudioSource>();
   r.Add<AudioListener>();

@@ -26,9 +26,11 @@
 #include "platform/physics/physics_scene.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/png_writer.h"
+#include "platform/render/screen.h"
 #include "platform/services/local_ad_service.h"
 #include "platform/services/local_game_services.h"
 #include "platform/store/preference_store.h"
+#include "platform/ui/imgui_layer.h"
 #include "scenes/scene_list.h"
 
 namespace tr {
@@ -142,9 +144,20 @@ int RunWindow(RunContext& ctx) {
   Log log;
   services.log = &log;
   std::unique_ptr<AudioDevice> audio = OpenAudioForWindow(log);
+  Screen screen;  // kept up to date with the drawable size; outlives the engine's components
+  {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window.get(), &w, &h);
+    screen.SetSize(w, h);
+  }
   Engine engine(services);
+  engine.SetService<Screen>(&screen);
   engine.SetService<AudioDevice>(audio.get());
   RunFacilities facilities(engine, ctx.prefs.File().parent_path());
+  // The interface layer draws the scenes' texts, buttons and images and serves the
+  // components' immediate-mode passes (registered before any scene asks for it); it
+  // needs the GL context made above.
+  ImGuiLayer interfaceLayer(engine, window.get(), gl.get());
   LoadFirstScene(engine, ctx);
   GlRenderer renderer(log);
 
@@ -164,20 +177,23 @@ int RunWindow(RunContext& ctx) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) running = false;
-      input.ProcessEvent(e, engine.input());
+      // A pointer on an interface element is the interface's, not the game's.
+      if (!interfaceLayer.ProcessEvent(e)) input.ProcessEvent(e, engine.input());
     }
 
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = std::clamp(static_cast<double>(now - last) / frequency, 1e-4, 0.1);
     last = now;
     input.Update(static_cast<float>(dt), engine.input());
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window.get(), &w, &h);
+    screen.SetSize(w, h);
     engine.RunFrame(dt);
     audio->Update(dt);
     facilities.adService().Update();
 
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window.get(), &w, &h);
     renderer.Draw(engine, w, h);
+    interfaceLayer.RenderDrawData();
     ++framesDrawn;
     if (screenshot && framesDrawn == screenshot->frame) {
       glFinish();

@@ -1,0 +1,64 @@
+#pragma once
+// The window's on-screen interface, drawn with Dear ImGui over the 3D frame.
+//
+// Each frame the engine's immediate-mode passes run between BeginPass and EndPass. The
+// layer opens one full-window transparent ImGui window there, draws every live UiText,
+// UiButton and UiImage of the loaded scenes into it (placed by their UiRect, or else in
+// automatic columns), and serves as the engine's ImmediateGui so the components' own
+// passes draw into the same window. RenderDrawData puts the result on screen after the
+// renderer has drawn the scene.
+
+#include <string_view>
+
+#include "platform/core/engine.h"
+#include "platform/ui/immediate_gui.h"
+
+struct SDL_Window;
+union SDL_Event;
+struct ImFont;
+
+namespace tr {
+
+class ImGuiLayer final : public ImmediateGuiHost, public ImmediateGui {
+ public:
+  // Needs the window's current OpenGL 3.3 context. Registers itself on the engine.
+  ImGuiLayer(Engine& engine, SDL_Window* window, void* glContext);
+  ImGuiLayer(const ImGuiLayer&) = delete;
+  ImGuiLayer& operator=(const ImGuiLayer&) = delete;
+  ~ImGuiLayer() override;
+
+  // Feeds an event to the interface; true when the interface takes it, so the game
+  // must not see it (a pointer on a button, for example).
+  bool ProcessEvent(const SDL_Event& event);
+  // Draws this frame's interface into the current framebuffer.
+  void RenderDrawData();
+
+  // ImmediateGuiHost
+  void BeginPass() override;
+  void EndPass() override;
+
+  // ImmediateGui
+  GuiEvent currentEvent() const override { return GuiEvent::Repaint; }
+  bool Button(const GuiRect& rect, std::string_view label) override;
+  void Label(const GuiRect& rect, std::string_view text) override;
+  void DrawPicture(const GuiRect& rect, const PictureRef& picture) override;
+  Vector2 PictureSize(const PictureRef& picture) const override;
+  GuiMatrix matrix() const override { return matrix_; }
+  void SetMatrix(const GuiMatrix& m) override { matrix_ = m; }
+
+ private:
+  GuiRect ToPoints(const GuiRect& pixels) const;
+  // A point of the pass through the drawing matrix, in ImGui's window points.
+  Vector2 MapToPoints(Vector2 pixels) const;
+  void LoadFont();
+
+  Engine& engine_;
+  GuiMatrix matrix_;
+  ImFont* font_ = nullptr;
+  float fontPixels_ = 26.0f;  // the size the font atlas is built at
+  bool inPass_ = false;
+  bool pointerOverItem_ = false;  // last frame: the pointer was on an interface element
+  bool rendered_ = false;
+};
+
+}  // namespace tr
