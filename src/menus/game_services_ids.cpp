@@ -35,34 +35,6 @@ constexpr IdSetting kIdSettings[] = {
      "Achievement for winning the course of scene 3."},
 };
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  return out;
-}
-
-// The section each line of the text belongs to ("" before the first header).
-std::vector<std::string> SectionOfEachLine(std::string_view text) {
-  std::vector<std::string> sections;
-  std::string current;
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // as the settings reader skips it
-  while (true) {
-    const auto nl = text.find('\n');
-    const std::string_view line = Trim(text.substr(0, nl));
-    if (line.starts_with('[')) current = line.ends_with(']') ? Lower(Trim(line.substr(1, line.size() - 2))) : "";
-    sections.push_back(current);
-    if (nl == std::string_view::npos) break;
-    text.remove_prefix(nl + 1);
-  }
-  return sections;
-}
-
 }  // namespace
 
 void DeclareGameServicesIds(SettingsFile& settings) {
@@ -81,22 +53,11 @@ GameServicesIds ReadGameServicesIds(const SettingsFile& settings) {
 }
 
 GameServicesIds LoadGameServicesIds(const fs::path& settingsFile, Log& log) {
-  std::error_code error;
-  if (!fs::exists(fs::status(settingsFile, error))) return {};
-  SettingsFile settings(settingsFile);
-  DeclareGameServicesIds(settings);
-  const std::vector<SettingsProblem> problems = settings.Load();
-
-  std::ifstream in(settingsFile, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  const std::vector<std::string> sections = SectionOfEachLine(text.str());
-  for (const SettingsProblem& problem : problems) {
-    const auto line = static_cast<std::size_t>(problem.line);
-    const bool ours = line == 0 || (line <= sections.size() && sections[line - 1] == kGameServicesSettingsSection);
-    if (ours) log.Line(problem.ToString());
-  }
-  return ReadGameServicesIds(settings);
+  GameServicesIds ids;
+  ReadSettingsSection(
+      settingsFile, kGameServicesSettingsSection, DeclareGameServicesIds,
+      [&ids](const SettingsFile& settings) { ids = ReadGameServicesIds(settings); }, log);
+  return ids;
 }
 
 const GameServicesIds& GameServicesIdsOf(const Engine& engine) {

@@ -1,5 +1,7 @@
 #include "platform/core/settings_file.h"
 
+#include "platform/core/log.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -461,6 +463,54 @@ std::optional<std::string> SettingsFile::WriteDefaults() const {
   std::error_code removeError;
   fs::remove(side, removeError);  // best effort: after a rename it is gone already
   return result;
+}
+
+namespace {
+
+std::string_view TrimLine(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+// The section each line of the text belongs to ("" before the first header), lower case.
+std::vector<std::string> SectionOfEachLine(std::string_view text) {
+  std::vector<std::string> sections;
+  std::string current;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // as the reader skips it
+  while (true) {
+    const auto nl = text.find('\n');
+    const std::string_view line = TrimLine(text.substr(0, nl));
+    if (line.starts_with('[')) {
+      current = line.ends_with(']') ? std::string(TrimLine(line.substr(1, line.size() - 2))) : "";
+      for (char& c : current) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    sections.push_back(current);
+    if (nl == std::string_view::npos) break;
+    text.remove_prefix(nl + 1);
+  }
+  return sections;
+}
+
+}  // namespace
+
+void ReadSettingsSection(const std::filesystem::path& file, std::string_view section,
+                         const std::function<void(SettingsFile&)>& declare,
+                         const std::function<void(const SettingsFile&)>& read, Log& log) {
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::status(file, error))) return;
+  SettingsFile settings(file);
+  declare(settings);
+  const std::vector<SettingsProblem> problems = settings.Load();
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::vector<std::string> sections = SectionOfEachLine(text.str());
+  for (const SettingsProblem& problem : problems) {
+    const auto line = static_cast<std::size_t>(problem.line);
+    if (line == 0 || (line <= sections.size() && sections[line - 1] == section)) log.Line(problem.ToString());
+  }
+  read(settings);
 }
 
 }  // namespace tr

@@ -21,6 +21,8 @@
 
 namespace tr {
 
+class Log;
+
 struct SettingsProblem {
   std::filesystem::path file;
   int line = 0;  // 0: the file as a whole
@@ -103,5 +105,13 @@ class SettingsFile {
   std::vector<Section> sections_;
   std::vector<Setting> settings_;
 };
+
+// Reads the settings of one section from an existing file, for a reader that owns only
+// that section: `declare` declares its settings, problems on its own lines (or with the
+// whole file) go to `log`, other sections' lines are their own readers' business. Without
+// a file nothing is read or written and `read` is not called: the defaults stand.
+void ReadSettingsSection(const std::filesystem::path& file, std::string_view section,
+                         const std::function<void(SettingsFile&)>& declare,
+                         const std::function<void(const SettingsFile&)>& read, Log& log);
 
 }  // namespace tr

@@ -16,35 +16,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kNoFillKey = "no_fill";
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  return out;
-}
-
-// The section each line of the text belongs to ("" before the first header), so that
-// only our own section's problems are reported here.
-std::vector<std::string> SectionOfEachLine(std::string_view text) {
-  std::vector<std::string> sections;
-  std::string current;
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  while (true) {
-    const auto nl = text.find('\n');
-    const std::string_view line = Trim(text.substr(0, nl));
-    if (line.starts_with('[')) current = line.ends_with(']') ? Lower(Trim(line.substr(1, line.size() - 2))) : "";
-    sections.push_back(current);
-    if (nl == std::string_view::npos) break;
-    text.remove_prefix(nl + 1);
-  }
-  return sections;
-}
-
 }  // namespace
 
 LocalAdService::LocalAdService(Clock clock, LocalAdServiceOptions options)
@@ -175,22 +146,11 @@ LocalAdServiceOptions ReadLocalAdServiceOptions(const SettingsFile& settings) {
 }
 
 LocalAdServiceOptions LoadLocalAdServiceOptions(const fs::path& settingsFile, Log& log) {
-  std::error_code error;
-  if (!fs::exists(fs::status(settingsFile, error))) return {};
-  SettingsFile settings(settingsFile);
-  DeclareLocalAdServiceSettings(settings);
-  const std::vector<SettingsProblem> problems = settings.Load();
-
-  std::ifstream in(settingsFile, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  const std::vector<std::string> sections = SectionOfEachLine(text.str());
-  for (const SettingsProblem& problem : problems) {
-    const auto line = static_cast<std::size_t>(problem.line);
-    const bool ours = line == 0 || (line <= sections.size() && sections[line - 1] == kAdvertsSettingsSection);
-    if (ours) log.Line(problem.ToString());
-  }
-  return ReadLocalAdServiceOptions(settings);
+  LocalAdServiceOptions options;
+  ReadSettingsSection(
+      settingsFile, kAdvertsSettingsSection, DeclareLocalAdServiceSettings,
+      [&options](const SettingsFile& settings) { options = ReadLocalAdServiceOptions(settings); }, log);
+  return options;
 }
 
 }  // namespace tr
