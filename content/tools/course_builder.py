@@ -67,11 +67,22 @@ def vehicle(name, prefab, prefabs, active=True):
         name + "/Uderzenie": {"gogo": "@Gogo"}}}
 
 
+# What each of the course's buttons says on screen.
+LABELS = {
+    "ThrottleButton": "Throttle", "LeftArrow": "<", "RightArrow": ">", "BrakeTilt": "Brake", "BrakeArrows": "Brake",
+    "BoostButton": "Boost", "ResetButton": "Reset", "PauseButton": "Pause", "ContinueButton": "Continue",
+    "RestartButton": "Restart", "QuitButton": "Menu", "WinMenuButton": "Menu", "WinRestartButton": "Ride again",
+    "LossMenuButton": "Menu",
+}
+
+
 def button(name, target, press, release=None, tag=None):
     fields = {"onPress": [target + "." + press]}
     if release:
         fields["onRelease"] = [target + "." + release]
     o = {"name": name, "components": [comp("UiButton", **fields)]}
+    if name in LABELS:
+        o["components"].append(comp("UiText", text=LABELS[name]))
     if tag:
         o["tag"] = tag
     return o
@@ -160,9 +171,13 @@ def course(straight=220.0, radius=45.0, seconds=30, minutes=0, czasdodany=1, nag
         text("BoostCount", tag="BoostText"),
         button("ResetButton", "Player/CarSelfRighting", "Resetuj", "ResetujUp"),
         button("PauseButton", "Timer/Timer", "PauseGame"),
-        button("ContinueButton", "Timer/Timer", "ContinueGame"),
-        button("RestartButton", "Timer/Timer", "RestartGame"),
-        button("QuitButton", "Timer/Timer", "EndGame"),
+        # The panels' own buttons: shown only with their panel.
+        dict(button("ContinueButton", "Timer/Timer", "ContinueGame"), parent="pausePanel"),
+        dict(button("RestartButton", "Timer/Timer", "RestartGame"), parent="pausePanel"),
+        dict(button("QuitButton", "Timer/Timer", "EndGame"), parent="pausePanel"),
+        dict(button("WinMenuButton", "Timer/Timer", "EndGame"), parent="youWin"),
+        dict(button("WinRestartButton", "Timer/Timer", "RestartGame"), parent="youWin"),
+        dict(button("LossMenuButton", "Timer/Timer", "EndGame"), parent="endoftime"),
     ]
     return objects
 

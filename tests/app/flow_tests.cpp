@@ -19,7 +19,7 @@ TEST(Flows, PhoneMenuShopRideWinAndBackToTheMenu) {
                            "200 dump scene\n"
                            "200 dump components CarController\n"
                            "4990 dump text CzekpointText\n"
-                           "5000 press QuitButton\n"
+                           "5000 press WinMenuButton\n"
                            "5010 dump scene\n"
                            "5010 dump prefs\n");
   GameRun run =
