@@ -15,71 +15,26 @@
 
 #include "menus/game_services_ids.h"
 #include "run_game.h"
+#include "scenario_dumps.h"
 
 namespace tr::test {
 namespace {
 
-class Script {
+class Script : public ScenarioScript<Script> {
  public:
-  Script& At(long frame, const std::string& command) {
-    s_ << frame << ' ' << command << '\n';
-    return *this;
-  }
   // A Timer value as the scene would give it (frame 0 acts before the timer is created).
   Script& Tune(const std::string& field, const std::string& value) {
     return At(0, "set Timer/Timer " + field + " " + value);
   }
   Script& Difficulty(const std::string& w) { return At(0, "pref float wybortrudnosci " + w); }
-  std::string str() const { return s_.str(); }
-
- private:
-  std::ostringstream s_;
 };
 
-struct Ride {
+struct Ride : DumpIndex {
   GameRun run;
   nlohmann::json gamesService;  // the local games service's file after the run; null if none
-  std::map<std::pair<long, std::string>, nlohmann::json> dumps;
 
-  const nlohmann::json& At(long frame, const std::string& key) const {
-    static const nlohmann::json kMissing;
-    auto it = dumps.find({frame, key});
-    if (it == dumps.end()) {
-      ADD_FAILURE() << "no dump '" << key << "' at frame " << frame;
-      return kMissing;
-    }
-    return it->second;
-  }
-  std::string Text(long frame, const std::string& object) const {
-    return At(frame, "text " + object).value("text", "");
-  }
-  bool Active(long frame, const std::string& object) const {
-    return At(frame, "object " + object).value("active", false);
-  }
-  double Height(long frame, const std::string& object) const {
-    return At(frame, "object " + object)["position"][1].get<double>();
-  }
-  nlohmann::json Field(long frame, const std::string& target, const std::string& field) const {
-    return At(frame, "field " + target + " " + field).value("value", nlohmann::json());
-  }
   nlohmann::json Timer(long frame, const std::string& field) const { return Field(frame, "Timer/Timer", field); }
-  // A stored value, or null when the key is absent.
-  nlohmann::json Pref(long frame, const std::string& key) const {
-    const nlohmann::json& p = At(frame, "prefs")["prefs"];
-    return p.contains(key) ? p[key]["value"] : nlohmann::json();
-  }
-  int SceneIndex(long frame) const { return At(frame, "scene").value("index", -99); }
-  std::string SceneName(long frame) const { return At(frame, "scene").value("name", ""); }
 };
-
-std::string KeyOf(const nlohmann::json& d) {
-  const std::string kind = d["dump"];
-  if (kind == "text" || kind == "object") return kind + " " + d["name"].get<std::string>();
-  if (kind == "field")
-    return "field " + d["object"].get<std::string>() + "/" + d["component"].get<std::string>() + " " +
-           d["field"].get<std::string>();
-  return kind;
-}
 
 Ride RideCourse(int scene, const Script& script) {
   TempFolder folder;
@@ -87,7 +42,7 @@ Ride RideCourse(int scene, const Script& script) {
   Ride r;
   r.run = RunGame({"--headless", "--flow", FixturePath("run/list.json").string(), "--scene", std::to_string(scene),
                    "--data-dir", (folder / "data").string(), "--frame-dt", "0.02", "--script", file.string()});
-  for (const auto& d : r.run.dumps()) r.dumps[{d["frame"].get<long>(), KeyOf(d)}] = d;
+  r.Index(r.run);
   const auto services = folder / "data" / "games_services.json";
   if (std::filesystem::exists(services)) r.gamesService = nlohmann::json::parse(ReadFile(services));
   return r;
