@@ -85,12 +85,7 @@ void Engine::KeepAcrossLoads(SceneObject& object) {
 }
 
 SceneObject* Engine::FindWithTag(std::string_view tag) const {
-  for (const Scene* s : {current_.get(), persistent_.get()}) {
-    for (auto& o : s->objects_) {
-      if (o->tag_ == tag && o->IsLive()) return o.get();
-    }
-  }
-  return nullptr;
+  return FindLive([tag](const SceneObject& o) { return o.CompareTag(tag); });
 }
 
 SceneObject* Engine::FindByName(std::string_view name) const {

@@ -116,6 +116,17 @@ class Engine {
   void KeepAcrossLoads(SceneObject& object);
   // First live object carrying the tag, or null.
   SceneObject* FindWithTag(std::string_view tag) const;
+  // First live object of the loaded scenes for which `accept` is true, or null; walks
+  // the scenes in place, so a per-frame lookup allocates nothing.
+  template <class Accept>
+  SceneObject* FindLive(Accept accept) const {
+    for (const Scene* s : {current_.get(), persistent_.get()}) {
+      for (const auto& o : s->objects()) {
+        if (o->IsLive() && accept(*o)) return o.get();
+      }
+    }
+    return nullptr;
+  }
   // First object of that name in the loaded scenes, live or not (scenario scripts).
   SceneObject* FindByName(std::string_view name) const;
   // Every object of the loaded scenes, in order (the loaded scene first).

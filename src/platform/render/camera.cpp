@@ -27,13 +27,16 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world, int screenWidth, int screenHei
 }
 
 Camera* Camera::Main(const Engine& engine) {
-  for (SceneObject* o : engine.AllObjects()) {
-    if (!o->CompareTag(kMainCameraTag) || !o->IsLive()) continue;
-    for (Camera* c : o->GetComponents<Camera>()) {
-      if (c->enabled()) return c;
+  Camera* found = nullptr;
+  engine.FindLive([&found](const SceneObject& o) {
+    if (!o.CompareTag(kMainCameraTag)) return false;
+    for (Camera* c : o.GetComponents<Camera>()) {
+      if (c->enabled()) found = c;
+      if (found) return true;
     }
-  }
-  return nullptr;
+    return false;
+  });
+  return found;
 }
 
 void Camera::Describe(FieldBinder& b) {
