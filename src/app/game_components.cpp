@@ -7,8 +7,10 @@
 #include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_body.h"
+#include "platform/physics/terrain.h"
 #include "platform/physics/tyre_effects.h"
 #include "platform/physics/wheel_contact.h"
+#include "platform/render/mesh_shape.h"
 #include "platform/ui/panel_switch.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_rect.h"
@@ -35,6 +37,8 @@ ComponentRegistry GameComponents() {
   r.Add<BoxCollider>();
   r.Add<WheelContact>();
   r.Add<TyreEffects>();
+  r.Add<Terrain>();
+  r.Add<MeshShape>();
   // Shared state.
   r.Add<GlobalControl>();
   // Vehicle.

@@ -1,0 +1,60 @@
+#pragma once
+// A course's landscape: a height grid centred on the object, rolling hills made from a
+// seed, pressed flat to the road's own height along a polyline (the route), so the
+// rider drives on the road and the hills rise beside it. Collides as fixed ground; the
+// window draws the same grid.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/physics/physics_scene.h"
+#include "platform/physics/static_collider.h"
+
+namespace tr {
+
+class Terrain : public ComponentOf<Terrain> {
+ public:
+  static constexpr std::string_view kTypeName = "Terrain";
+
+  Vector2 size{400.0f, 400.0f};  // extent along world X and Z, metres
+  float cellSize = 4.0f;         // grid spacing, metres
+  int seed = 1;
+  float hillHeight = 8.0f;       // rough peak height of the hills above the base, metres
+  float hillScale = 120.0f;      // rough distance between hills, metres
+  // The road: world points in order (a closed loop when closedRoad), flattened to their
+  // own height within roadHalfWidth and blended back into the hills over shoulder.
+  std::vector<Vector3> roadPoints;
+  bool closedRoad = true;
+  float roadHalfWidth = 6.0f;
+  float shoulder = 14.0f;
+  float baseHeight = -0.05f;  // the flat ground level far from any hill
+  float friction = 0.9f;
+
+  // The grid: (columns + 1) x (rows + 1) heights, row-major from the -X,-Z corner.
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+  Vector3 origin() const { return origin_; }  // world position of height(0, 0)
+  float height(int column, int row) const;
+  // World height of the surface under (x, z), bilinear between grid points; baseHeight
+  // outside the grid.
+  float HeightAt(float x, float z) const;
+
+  void Describe(FieldBinder& b) override;
+  void OnCreate() override;
+  void OnDestroy() override;
+  int creationOrder() const override { return -95; }
+
+  // Builds the grid from the fields (OnCreate calls it); public for tools and tests.
+  void BuildGrid();
+
+ private:
+  std::vector<float> heights_;
+  int columns_ = 0;
+  int rows_ = 0;
+  Vector3 origin_;
+  std::unique_ptr<StaticCollider> collider_;
+  ColliderTag tag_ = 0;
+};
+
+}  // namespace tr
