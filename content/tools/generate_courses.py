@@ -8,6 +8,7 @@ Run it after changing the builder or the table; the JSON files are what the game
 import os
 
 import course_builder as cb
+import course_hud
 
 COURSES = [
     # name       straight radius clock(s) +min  checkpoint reward  win   thresholds (km)   free ride
@@ -20,5 +21,5 @@ COURSES = [
 
 scenes = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes")
 for name, straight, radius, seconds, minutes, reward, win, thresholds, city in COURSES:
-    cb.write(name, cb.course(straight=straight, radius=radius, seconds=seconds, czasdodany=minutes, nagroda=reward,
-                             wygrana=win, thresholds=thresholds, miasto=city), scenes)
+    cb.write(name, course_hud.layout(cb.course(straight=straight, radius=radius, seconds=seconds, czasdodany=minutes, nagroda=reward,
+                             wygrana=win, thresholds=thresholds, miasto=city)), scenes)
