@@ -87,7 +87,7 @@ void SetVector(GLint location, Vector3 v) { glUniform3f(location, v.x, v.y, v.z)
 
 }  // namespace
 
-GlRenderer::GlRenderer(Log& log) {
+GlRenderer::GlRenderer(Log& log, RenderSettings settings) : settings_(settings) {
   sky_ = std::make_unique<GlProgram>(kSkyVertex, kSkyFragment);
   lit_ = std::make_unique<GlProgram>(kLitVertex, kLitFragment);
   ok_ = sky_->ok() && lit_->ok();
@@ -109,6 +109,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   glDepthMask(GL_TRUE);
   glClearColor(kHorizon.x, kHorizon.y, kHorizon.z, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  stats_ = {};
   if (!ok_ || width <= 0 || height <= 0) return;
 
   const DrawList list = GatherDrawList(engine);
@@ -144,6 +145,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
     road_->Draw();
+    ++stats_.drawCalls;
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
@@ -174,6 +176,7 @@ void GlRenderer::DrawSky(const DrawList& list, float aspect) {
   SetVector(sky_->Uniform("uZenith"), kZenith);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
 }
 
@@ -186,6 +189,7 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const GlMesh& mes
     SetVector(color, item.color);
     glUniform1f(alpha, item.alpha);
     mesh.Draw();
+    ++stats_.drawCalls;
   }
 }
 
