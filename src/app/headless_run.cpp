@@ -1,5 +1,6 @@
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <iostream>
@@ -7,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autopilot.h"
+#include "app/frame_times.h"
 #include "app/run.h"
 #include "app/run_facilities.h"
 #include "app/scenario_runner.h"
@@ -99,7 +101,11 @@ int RunHeadless(RunContext& ctx) {
   if (o.benchmark) audio->PreloadClips();
   double loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
 
+  FrameTimes frameTimes;
+  // Capped: a very long run grows the list as it goes rather than reserving it all up front.
+  if (o.benchmark) frameTimes.Reserve(static_cast<std::size_t>(std::min<long long>(frames, 1 << 18)));
   auto start = std::chrono::steady_clock::now();
+  auto frameStart = start;
   long long ran = 0;
   AutopilotKeeper autopilot;
   for (long long f = 0; f < frames; ++f) {
@@ -108,6 +114,11 @@ int RunHeadless(RunContext& ctx) {
     engine.RunFrame(o.frameDt);
     audio->Update(o.frameDt);
     ++ran;
+    if (o.benchmark) {
+      auto frameEnd = std::chrono::steady_clock::now();
+      frameTimes.Add(std::chrono::duration<double>(frameEnd - frameStart).count());
+      frameStart = frameEnd;
+    }
     if (engine.quitRequested()) break;
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -122,6 +133,7 @@ int RunHeadless(RunContext& ctx) {
     b["ratio"] = wall > 0 ? simulated / wall : 0.0;
     b["peak_memory_kib"] = PeakMemoryKiB();
     b["load_seconds"] = loadSeconds;
+    frameTimes.AddTo(b);
     ctx.out << b.dump() << '\n';
   }
   return 0;
