@@ -1,0 +1,36 @@
+#pragma once
+// Screenshots of the window, for tests and docs.
+//
+//   TRAILRIDER_SCREENSHOT=FILE.png        save one frame as PNG, then end the run
+//   TRAILRIDER_SCREENSHOT_FRAME=N         which frame, counted from 1 (default 120)
+//   TRAILRIDER_SCREENSHOT_LAYOUT=FILE     also write where every drawn text sits (JSON)
+//
+// Environment variables rather than options keep the command line as players see it.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace tr {
+
+class Engine;
+
+struct ScreenshotRequest {
+  std::filesystem::path file;
+  int frame = 120;
+  std::optional<std::filesystem::path> layout;
+};
+
+// Nothing when no screenshot is asked for; a bad frame number is reported on stderr and
+// the default used.
+std::optional<ScreenshotRequest> ReadScreenshotRequest();
+
+// Every UiText the interface draws this frame, in drawable pixels (origin top left):
+// {"width", "height", "texts": [{"name", "text", "rect": [x, y, w, h], "placed": "rect"|"column"}]}.
+// `points` is the window's size in interface points, `pixels` its drawable size.
+nlohmann::json InterfaceLayout(Engine& engine, float pointsWidth, float pointsHeight, int pixelsWidth,
+                               int pixelsHeight);
+
+}  // namespace tr
