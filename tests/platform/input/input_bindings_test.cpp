@@ -315,7 +315,7 @@ TEST_F(InputTest, RawButtonsOfAGameControllerAreNotReadTwice) {
 
 TEST_F(InputTest, UnpluggingReleasesWhatThatDeviceHeldAndNothingElse) {
   Send({Device(SDL_CONTROLLERDEVICEADDED, 1), Device(SDL_JOYDEVICEADDED, 2)});  // instances 101 and 202
-  Send({ControllerButton(SDL_CONTROLLERBUTTONDOWN, 101, SDL_CONTROLLER_BUTTON_START),
+  Send({ControllerButton(SDL_CONTROLLERBUTTONDOWN, 101, SDL_CONTROLLER_BUTTON_Y),
         ControllerButton(SDL_CONTROLLERBUTTONDOWN, 101, SDL_CONTROLLER_BUTTON_B),
         ControllerAxis(101, SDL_CONTROLLER_AXIS_LEFTX, 1.0f), JoystickButton(SDL_JOYBUTTONDOWN, 202, 0),
         KeyDown(SDLK_b)});
@@ -335,7 +335,7 @@ TEST_F(InputTest, UnpluggingReleasesWhatThatDeviceHeldAndNothingElse) {
 
   // Plugged in again, it starts from nothing held.
   Send(Device(SDL_CONTROLLERDEVICEADDED, 1));
-  Send(ControllerButton(SDL_CONTROLLERBUTTONDOWN, 101, SDL_CONTROLLER_BUTTON_START));
+  Send(ControllerButton(SDL_CONTROLLERBUTTONDOWN, 101, SDL_CONTROLLER_BUTTON_Y));
   EXPECT_TRUE(state.GetKeyDown("joystick button 3"));
 }
 
