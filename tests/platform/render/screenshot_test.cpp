@@ -100,7 +100,8 @@ TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
   const std::vector<Shot> shots = {
       {"main_menu", {"--scene", "0"}, 60, "CoinLabel", "0", false},
       {"shop", {"--scene", "0", "--script", fixtures + "/shop.scenario"}, 60, "TopSpeedUp", "Top speed", false},
-      {"course1_ride", {"--scene", "1", "--autopilot"}, 300, "TimerText", ":", true},
+      {"course1_ride", {"--scene", "1", "--autopilot", "--script", fixtures + "/ride.scenario"}, 480, "TimerText", ":",
+       true},
       {"result_end_of_time", {"--scene", "1", "--script", fixtures + "/end_of_time.scenario"}, 500, "LossMenuButton",
        "", true},
       {"cabinet_start", {"--flow", "cabinet", "--scene", "1"}, 60, "StartPrompt", "", false},
