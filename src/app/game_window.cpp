@@ -68,6 +68,8 @@ double GameWindow::refreshSeconds() const {
 
 void GameWindow::Swap() { SDL_GL_SwapWindow(window_); }
 
+void GameWindow::Resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+
 FramePacer::FramePacer(double intervalSeconds, bool vsync)
     : interval_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(intervalSeconds))),
       cap_(!vsync && intervalSeconds > 0),

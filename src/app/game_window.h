@@ -32,6 +32,7 @@ class GameWindow {
   // The display's refresh interval (1/60 s when it does not say).
   double refreshSeconds() const;
   void Swap();
+  void Resize(int width, int height);
 
  private:
   bool sdl_ = false;

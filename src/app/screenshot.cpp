@@ -1,5 +1,6 @@
 #include "app/screenshot.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <vector>
@@ -39,6 +40,17 @@ std::optional<ScreenshotRequest> ReadScreenshotRequest() {
     }
   }
   if (const char* layout = std::getenv("TRAILRIDER_SCREENSHOT_LAYOUT"); layout && *layout) request.layout = layout;
+  if (const char* size = std::getenv("TRAILRIDER_SCREENSHOT_RESIZE"); size && *size) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(size, "%d%c%d%c", &w, &x, &h, &rest) == 3 && x == 'x' && w >= 320 && h >= 240 && w <= 16384 &&
+        h <= 16384) {
+      request.resize = ScreenshotRequest::Size{w, h};
+    } else {
+      std::cerr << "trailrider: TRAILRIDER_SCREENSHOT_RESIZE: '" << size
+                << "' is not WIDTHxHEIGHT of at least 320x240; not resizing\n";
+    }
+  }
   return request;
 }
 

@@ -4,9 +4,12 @@
 //   TRAILRIDER_SCREENSHOT=FILE.png        save one frame as PNG, then end the run
 //   TRAILRIDER_SCREENSHOT_FRAME=N         which frame, counted from 1 (default 120)
 //   TRAILRIDER_SCREENSHOT_LAYOUT=FILE     also write where every drawn text sits (JSON)
+//   TRAILRIDER_SCREENSHOT_RESIZE=WxH      resize the window half way there, as a player
+//                                         dragging its edge would
 //
 // Environment variables rather than options keep the command line as players see it.
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +24,11 @@ struct ScreenshotRequest {
   std::filesystem::path file;
   int frame = 120;
   std::optional<std::filesystem::path> layout;
+  struct Size {
+    int width = 0, height = 0;
+  };
+  std::optional<Size> resize;
+  int resizeFrame() const { return std::max(1, frame / 2); }
 };
 
 // Nothing when no screenshot is asked for; a bad frame number is reported on stderr and

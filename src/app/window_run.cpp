@@ -185,6 +185,8 @@ int RunWindow(RunContext& ctx) {
       renderer.Draw(engine, w, h);
       interfaceLayer.RenderDrawData();
     }
+    if (screenshot && screenshot->resize && frame == screenshot->resizeFrame())
+      window->Resize(screenshot->resize->width, screenshot->resize->height);
     if (screenshot && frame == screenshot->frame) {
       if (!visible || !SaveScreenshot(*screenshot, renderer, engine, *window, w, h)) status = 1;
       running = false;

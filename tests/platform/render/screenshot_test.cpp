@@ -89,6 +89,7 @@ struct Shot {
   std::string text;               // the object whose UiText must show
   std::string shows;              // part of what it says ("" for anything)
   bool scenery;                   // a course: sky above, ground below
+  int width = 1280, height = 720;  // a window resized half way there ends at this size
 };
 
 TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
@@ -105,6 +106,8 @@ TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
       {"result_end_of_time", {"--scene", "1", "--script", fixtures + "/end_of_time.scenario"}, 500, "LossMenuButton",
        "", true},
       {"cabinet_start", {"--flow", "cabinet", "--scene", "1"}, 60, "StartPrompt", "", false},
+      // The renderer, the interface and the layout follow a window the player resizes.
+      {"course1_resized", {"--scene", "1"}, 60, "TimerText", ":", true, 800, 600},
   };
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.name);
@@ -116,6 +119,9 @@ TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
     std::string cmd = "ALSOFT_DRIVERS=null TRAILRIDER_SCREENSHOT=" + Quote(png.string()) +
                       " TRAILRIDER_SCREENSHOT_FRAME=" + std::to_string(shot.frame) +
                       " TRAILRIDER_SCREENSHOT_LAYOUT=" + Quote(layout.string()) +
+                      (shot.width != 1280 || shot.height != 720
+                           ? " TRAILRIDER_SCREENSHOT_RESIZE=" + std::to_string(shot.width) + "x" + std::to_string(shot.height)
+                           : std::string()) +
                       " xvfb-run -a -s '-screen 0 1280x720x24' " + Quote(TRAILRIDER_BIN) +
                       " --size 1280x720 --frame-dt 0.0166666667 --data-dir " + Quote((dir / "data").string());
     for (const std::string& a : shot.args) cmd += " " + Quote(a);
@@ -125,8 +131,8 @@ TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
     auto decoded = test::DecodeStoredPng(test::ReadFile(png));
     ASSERT_TRUE(std::holds_alternative<test::DecodedPng>(decoded)) << std::get<std::string>(decoded);
     const auto& image = std::get<test::DecodedPng>(decoded);
-    ASSERT_EQ(image.width, 1280);
-    ASSERT_EQ(image.height, 720);
+    ASSERT_EQ(image.width, shot.width);
+    ASSERT_EQ(image.height, shot.height);
 
     std::set<std::tuple<int, int, int>> exact, coarse;  // coarse, so gradients do not count as scenery
     for (int y = 0; y < image.height; y += 2)
@@ -139,8 +145,8 @@ TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
     EXPECT_GE(coarse.size(), shot.scenery ? 6u : 3u) << "too few colours for a drawn screen";
 
     const nlohmann::json placed = nlohmann::json::parse(test::ReadFile(layout));
-    EXPECT_EQ(placed["width"], 1280);
-    EXPECT_EQ(placed["height"], 720);
+    EXPECT_EQ(placed["width"], shot.width);
+    EXPECT_EQ(placed["height"], shot.height);
     const nlohmann::json* text = nullptr;
     std::vector<Box> others;
     for (const auto& t : placed["texts"]) {
