@@ -57,6 +57,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--frame-dt") {
       o.frameDt = PositiveSeconds(a, value());
       if (o.frameDt > 1.0) throw UsageError("--frame-dt wants at most 1 second");
+      o.frameDtGiven = true;
     } else if (a == "--script") {
       o.script = value();
     } else if (a == "--autopilot") {

@@ -20,10 +20,12 @@ struct Options {
   std::optional<long long> frames;
   std::optional<double> seconds;
   double frameDt = 1.0 / 60.0;
+  bool frameDtGiven = false;  // a window run then plays on that fixed clock instead of the real one
   std::optional<std::string> script;
   bool autopilot = false;
   bool benchmark = false;
   bool validate = false;
+  // The window: unless given here, settings.ini's [graphics] decides.
   bool fullscreen = false;
   bool windowedGiven = false;
   int width = 1280;

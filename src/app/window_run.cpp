@@ -1,34 +1,38 @@
-// The windowed game: an SDL window with an OpenGL 3.3 core context, the engine's frame
-// loop at the display's refresh rate, and keyboard and controller input.
+// The windowed game: the engine's frame loop in an SDL window at the display's refresh
+// rate, with keyboard, mouse, controller and cabinet input; optionally driven by a
+// scenario or the autopilot, for a set number of frames or seconds, with a benchmark line
+// or a screenshot at the end.
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <chrono>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/autopilot.h"
+#include "app/frame_figures.h"
+#include "app/game_window.h"
+#include "app/on_screen_actions.h"
 #include "app/run.h"
 #include "app/run_facilities.h"
-#include "menus/adverts.h"
-#include "menus/game_services_ids.h"
+#include "app/scenario_runner.h"
+#include "app/screenshot.h"
+#include "app/window_settings.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/open_audio.h"
 #include "platform/core/engine.h"
-#include "platform/core/settings_file.h"
-#include "platform/input/input_settings.h"
 #include "platform/input/sdl_devices.h"
 #include "platform/input/sdl_input.h"
-#include "platform/physics/physics_scene.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/screen.h"
-#include "platform/services/local_ad_service.h"
-#include "platform/services/local_game_services.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/imgui_layer.h"
 #include "scenes/scene_list.h"
@@ -38,19 +42,9 @@ namespace tr {
 namespace {
 
 constexpr int kNoWindow = 2;
-
-struct SdlSession {
-  bool ok = false;
-  SdlSession() { ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) == 0; }
-  ~SdlSession() { SDL_Quit(); }
-};
-
-struct WindowDeleter {
-  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
-struct ContextDeleter {
-  void operator()(void* c) const { SDL_GL_DeleteContext(c); }
-};
+// A frame longer than this (a stall, a dragged window) counts as this long, so the fixed
+// physics step underneath never has to catch up with more than a few steps.
+constexpr double kLongestFrame = 0.1;
 
 class SdlDevice : public Device {
  public:
@@ -63,76 +57,47 @@ class SdlDevice : public Device {
   }
 };
 
-// The input bindings come from settings.ini beside the stored settings; its problems are
-// reported and the settings concerned keep their defaults.
-InputBindings LoadInputBindings(const RunContext& ctx) {
-  SettingsFile settings(ctx.prefs.File().parent_path() / "settings.ini");
-  DeclareInputSettings(settings);
-  DeclareGameServicesIds(settings);  // read by the games service; declared so the file lists it
-  DeclareLocalAdServiceSettings(settings);
-  for (const SettingsProblem& problem : settings.Load()) std::cerr << problem.ToString() << "\n";
-  return ReadInputBindings(settings);
-}
-
-// A screenshot for tests and docs: TRAILRIDER_SCREENSHOT=FILE.png makes the window run
-// save the frame numbered TRAILRIDER_SCREENSHOT_FRAME (counted from 1, default 120) as
-// PNG and quit. Environment variables rather than options keep the command line as it is.
-struct ScreenshotRequest {
-  std::string file;
-  int frame = 120;
-};
-
-std::optional<ScreenshotRequest> ReadScreenshotRequest() {
-  const char* file = std::getenv("TRAILRIDER_SCREENSHOT");
-  if (!file || !*file) return std::nullopt;
-  ScreenshotRequest request{file};
-  if (const char* frame = std::getenv("TRAILRIDER_SCREENSHOT_FRAME"); frame && *frame) {
-    char* end = nullptr;
-    const long n = std::strtol(frame, &end, 10);
-    if (*end != '\0' || n < 1 || n > 1000000) {
-      std::cerr << "trailrider: TRAILRIDER_SCREENSHOT_FRAME: '" << frame << "' is not a frame number from 1; using "
-                << request.frame << "\n";
-    } else {
-      request.frame = static_cast<int>(n);
-    }
-  }
-  return request;
-}
-
 bool UsesDeviceAccelerometer(TiltSource s) { return s == TiltSource::Auto || s == TiltSource::Sensor; }
 bool UsesControllerAccelerometer(TiltSource s) { return s == TiltSource::Auto || s == TiltSource::Controller; }
+
+// Saves the frame just drawn (and where its texts sit); false when it cannot.
+bool SaveScreenshot(const ScreenshotRequest& request, GlRenderer& renderer, Engine& engine, const GameWindow& window,
+                    int width, int height) {
+  glFinish();
+  if (std::optional<std::string> error = WritePngFile(request.file, renderer.ReadFrame(width, height))) {
+    std::cerr << "trailrider: screenshot: " << *error << "\n";
+    return false;
+  }
+  if (request.layout) {
+    int pw = 0, ph = 0;
+    window.PointSize(pw, ph);
+    std::ofstream out(*request.layout, std::ios::trunc);
+    out << InterfaceLayout(engine, static_cast<float>(pw), static_cast<float>(ph), width, height).dump(1) << "\n";
+    if (!out) {
+      std::cerr << "trailrider: screenshot layout: cannot write " << request.layout->string() << "\n";
+      return false;
+    }
+  }
+  std::cerr << "trailrider: saved frame " << request.frame << " (" << width << "x" << height << ") to "
+            << request.file.string() << "\n";
+  return true;
+}
 
 }  // namespace
 
 int RunWindow(RunContext& ctx) {
   const Options& o = ctx.options;
-  SdlSession sdl;
-  if (!sdl.ok) {
-    std::cerr << "trailrider: cannot open a window (" << SDL_GetError()
-              << "); run with --headless to play without a display\n";
+  Log log;
+  const std::filesystem::path dataFolder = ctx.prefs.File().parent_path();
+  WindowSettings settings = LoadWindowSettings(dataFolder, o, log);
+
+  // A benchmark measures what a frame costs, so it does not wait for the display.
+  auto opened = GameWindow::Open(settings.graphics, settings.graphics.vsync && !o.benchmark);
+  if (auto* why = std::get_if<std::string>(&opened)) {
+    std::cerr << "trailrider: " << *why << "\n";
     return kNoWindow;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  std::unique_ptr<SDL_Window, WindowDeleter> window(
-      SDL_CreateWindow("Trail Rider", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags));
-  if (!window) {
-    std::cerr << "trailrider: cannot open a window (" << SDL_GetError()
-              << "); run with --headless to play without a display\n";
-    return kNoWindow;
-  }
-  std::unique_ptr<void, ContextDeleter> gl(SDL_GL_CreateContext(window.get()));
-  if (!gl) {
-    std::cerr << "trailrider: cannot create an OpenGL 3.3 context (" << SDL_GetError()
-              << "); run with --headless to play without one\n";
-    return kNoWindow;
-  }
-  SDL_GL_SetSwapInterval(1);
+  std::unique_ptr<GameWindow> window = std::move(std::get<std::unique_ptr<GameWindow>>(opened));
   const std::optional<ScreenshotRequest> screenshot = ReadScreenshotRequest();
 
   SdlDevice device;
@@ -140,78 +105,125 @@ int RunWindow(RunContext& ctx) {
   services.prefs = &ctx.prefs;
   services.device = &device;
   services.scenes = &ctx.scenes;
-  // No sound card is an ordinary case: the device then plays silent and says so once.
-  Log log;
   services.log = &log;
+  // No sound card is an ordinary case: the device then plays silent and says so once.
   std::unique_ptr<AudioDevice> audio = OpenAudioForWindow(log);
   Screen screen;  // kept up to date with the drawable size; outlives the engine's components
   {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window.get(), &w, &h);
+    window->DrawableSize(w, h);
     screen.SetSize(w, h);
   }
   Engine engine(services);
   engine.SetService<Screen>(&screen);
   engine.SetService<AudioDevice>(audio.get());
-  RunFacilities facilities(engine, ctx.prefs.File().parent_path());
+  RunFacilities facilities(engine, dataFolder);
   // The interface layer draws the scenes' texts, buttons and images and serves the
-  // components' immediate-mode passes (registered before any scene asks for it); it
-  // needs the GL context made above.
-  ImGuiLayer interfaceLayer(engine, window.get(), gl.get());
+  // components' immediate-mode passes (registered before any scene asks for it).
+  ImGuiLayer interfaceLayer(engine, window->window(), window->glContext());
+
+  std::optional<ScenarioRunner> runner;
+  if (o.script) runner.emplace(LoadScenario(*o.script), engine, ctx.prefs, ctx.out);
   LoadFirstScene(engine, ctx);
-  GlRenderer renderer(log);
+  GlRenderer renderer(log, settings.graphics.render);
 
-  InputBindings bindings = LoadInputBindings(ctx);
-  SdlDevices inputDevices(UsesDeviceAccelerometer(bindings.tilt.source),
-                          UsesControllerAccelerometer(bindings.tilt.source));
-  SdlInput input(std::move(bindings), &inputDevices);
-
-  Uint64 last = SDL_GetPerformanceCounter();
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  bool running = true;
+  SdlDevices inputDevices(UsesDeviceAccelerometer(settings.bindings.tilt.source),
+                          UsesControllerAccelerometer(settings.bindings.tilt.source));
+  SdlInput input(std::move(settings.bindings), &inputDevices);
+  // A script or the autopilot sets the steering axis and the tilt itself; the live
+  // devices would overwrite them every frame. Keys and buttons still reach the game.
+  const bool liveAxes = !runner && !o.autopilot;
+  OnScreenActions onScreen;
   AutopilotKeeper autopilot;
-  int framesDrawn = 0;
-  Uint64 firstFrameEnd = 0;
+  FramePacer pacer(o.benchmark ? 0.0 : window->refreshSeconds(), window->vsync());
+
+  double loadSeconds = 0;
+  if (o.benchmark) {
+    const auto loadStart = std::chrono::steady_clock::now();
+    audio->PreloadClips();  // a benchmark measures the ride, not the making of the sounds
+    loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
+  }
+
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  Clock::time_point last = start;
+  FrameFigures figures;
+  double simulated = 0;
+  long long frame = 0;
+  int status = 0;
+  bool running = true;
   while (running && !engine.quitRequested()) {
-    if (ctx.options.autopilot) autopilot.BeforeFrame(engine);
+    const Clock::time_point frameStart = Clock::now();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) running = false;
       // A pointer on an interface element is the interface's, not the game's.
       if (!interfaceLayer.ProcessEvent(e)) input.ProcessEvent(e, engine.input());
     }
+    if (!running) break;
 
-    Uint64 now = SDL_GetPerformanceCounter();
-    double dt = std::clamp(static_cast<double>(now - last) / frequency, 1e-4, 0.1);
+    const Clock::time_point now = Clock::now();
+    const double wallDt = std::chrono::duration<double>(now - last).count();
     last = now;
-    input.Update(static_cast<float>(dt), engine.input());
+    const double dt = o.frameDtGiven ? o.frameDt : std::clamp(wallDt, 1e-4, kLongestFrame);
+    if (liveAxes) input.Update(static_cast<float>(dt), engine.input());
+    onScreen.BeforeFrame(input, engine);
+    if (runner) runner->RunFrameCommands(frame);
+    if (o.autopilot) autopilot.BeforeFrame(engine);
+
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window.get(), &w, &h);
-    screen.SetSize(w, h);
+    window->DrawableSize(w, h);
+    if (w > 0 && h > 0) screen.SetSize(w, h);
     engine.RunFrame(dt);
     audio->Update(dt);
     facilities.adService().Update();
+    simulated += dt;
+    ++frame;
 
-    renderer.Draw(engine, w, h);
-    interfaceLayer.RenderDrawData();
-    ++framesDrawn;
-    if (screenshot && framesDrawn == screenshot->frame) {
-      glFinish();
-      const double meanMs = framesDrawn > 1 ? static_cast<double>(SDL_GetPerformanceCounter() - firstFrameEnd) /
-                                                  frequency * 1000.0 / (framesDrawn - 1)
-                                            : 0.0;
-      if (std::optional<std::string> error = WritePngFile(screenshot->file, renderer.ReadFrame(w, h))) {
-        std::cerr << "trailrider: screenshot: " << *error << "\n";
-        return 1;
-      }
-      std::cerr << "trailrider: saved frame " << framesDrawn << " (" << w << "x" << h << ") to " << screenshot->file
-                << "; mean frame " << meanMs << " ms\n";
-      return 0;
+    const bool visible = w > 0 && h > 0;  // a minimised window has nothing to draw into
+    if (visible) {
+      renderer.Draw(engine, w, h);
+      interfaceLayer.RenderDrawData();
     }
-    SDL_GL_SwapWindow(window.get());
-    if (framesDrawn == 1) firstFrameEnd = SDL_GetPerformanceCounter();
+    if (screenshot && screenshot->resize && frame == screenshot->resizeFrame())
+      window->Resize(screenshot->resize->width, screenshot->resize->height);
+    if (screenshot && frame == screenshot->frame) {
+      if (!visible || !SaveScreenshot(*screenshot, renderer, engine, *window, w, h)) status = 1;
+      running = false;
+    }
+    window->Swap();
+    if (!visible) SDL_Delay(10);
+    pacer.AfterSwap();
+    // The first frame makes every mesh and shader: it is not what a frame costs.
+    if (frame > 1) {
+      figures.Add(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count(),
+                  renderer.lastFrameStats().drawCalls);
+    }
+
+    if (o.frames && frame >= *o.frames) running = false;
+    if (o.seconds && simulated + 1e-9 >= *o.seconds) running = false;
   }
-  return 0;
+  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+
+  if (o.benchmark) {
+    nlohmann::json b;
+    b["benchmark"] = "window";
+    b["frames"] = frame;
+    b["simulated_seconds"] = simulated;
+    b["wall_seconds"] = wall;
+    b["ratio"] = wall > 0 ? simulated / wall : 0.0;
+    b["peak_memory_kib"] = PeakMemoryKiB();
+    b["load_seconds"] = loadSeconds;
+    b["frame_ms_median"] = figures.MedianMs();
+    b["frame_ms_p99"] = figures.P99Ms();
+    b["draw_calls"] = figures.MedianDrawCalls();
+    b["preset"] = settings.graphics.render.preset == GraphicsPreset::Low ? "low" : "high";
+    b["render_scale"] = settings.graphics.render.renderScale;
+    b["width"] = screen.width();
+    b["height"] = screen.height();
+    ctx.out << b.dump() << '\n';
+  }
+  return status;
 }
 
 }  // namespace tr

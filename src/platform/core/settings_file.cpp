@@ -492,6 +492,13 @@ std::vector<std::string> SectionOfEachLine(std::string_view text) {
   return sections;
 }
 
+std::vector<std::string> SectionsOfFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return SectionOfEachLine(text.str());
+}
+
 }  // namespace
 
 void ReadSettingsSection(const std::filesystem::path& file, std::string_view section,
@@ -502,15 +509,24 @@ void ReadSettingsSection(const std::filesystem::path& file, std::string_view sec
   SettingsFile settings(file);
   declare(settings);
   const std::vector<SettingsProblem> problems = settings.Load();
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  const std::vector<std::string> sections = SectionOfEachLine(text.str());
+  const std::vector<std::string> sections = SectionsOfFile(file);
   for (const SettingsProblem& problem : problems) {
     const auto line = static_cast<std::size_t>(problem.line);
     if (line == 0 || (line <= sections.size() && sections[line - 1] == section)) log.Line(problem.ToString());
   }
   read(settings);
+}
+
+void LoadSettingsReporting(SettingsFile& settings, const std::vector<std::string>& quietSections, Log& log) {
+  const std::vector<SettingsProblem> problems = settings.Load();
+  if (problems.empty()) return;
+  const std::vector<std::string> sections = SectionsOfFile(settings.path());
+  for (const SettingsProblem& problem : problems) {
+    const auto line = static_cast<std::size_t>(problem.line);
+    const bool quiet = line > 0 && line <= sections.size() &&
+                       std::find(quietSections.begin(), quietSections.end(), sections[line - 1]) != quietSections.end();
+    if (!quiet) log.Line(problem.ToString());
+  }
 }
 
 }  // namespace tr

@@ -114,4 +114,9 @@ void ReadSettingsSection(const std::filesystem::path& file, std::string_view sec
                          const std::function<void(SettingsFile&)>& declare,
                          const std::function<void(const SettingsFile&)>& read, Log& log);
 
+// Loads a fully declared file (writing it with its defaults on the first run) and reports
+// on `log` the problems with the whole file and those on lines outside `quietSections`,
+// whose own readers report them.
+void LoadSettingsReporting(SettingsFile& settings, const std::vector<std::string>& quietSections, Log& log);
+
 }  // namespace tr

@@ -24,8 +24,13 @@ constexpr std::array<InputActionInfo, kInputActionCount> kActions{{
     {InputAction::BrakeLever, "brake_lever", "joystick button 1", "Brake lever: \"joystick button 1\".", "B, Down, S",
      "b, lefttrigger", "1"},
     {InputAction::Start, "start", "joystick button 3",
-     "Start button, which also respawns during a ride: \"joystick button 3\".", "Return, Keypad Enter", "start, y",
-     "3"},
+     "Start button, which also respawns during a ride: \"joystick button 3\".", "Return, Keypad Enter", "y", "3"},
+    {InputAction::Throttle, "throttle", "", "Throttle: holds the course's on-screen throttle button.", "Up, W",
+     "righttrigger", "2"},
+    {InputAction::Pause, "pause", "",
+     "Pause: the course's on-screen pause button, or continue while paused; where there is\n"
+     "neither (menus, cabinet screens) it acts as the start button.",
+     "Escape, P", "start", "-"},
 }};
 
 std::string Lower(std::string_view s) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tr {
 namespace {
@@ -171,6 +172,7 @@ void SdlInput::Press(const Source& source, InputState& input) {
   std::vector<Target> targets = TargetsOf(source);
   for (const Target& t : targets) {
     if (++holders_[t] > 1) continue;
+    if (const auto* action = std::get_if<InputAction>(&t)) pressed_[static_cast<std::size_t>(*action)] = true;
     if (const auto* name = std::get_if<std::string>(&t)) {
       input.PressKey(*name);
     } else if (const std::string_view key = Info(std::get<InputAction>(t)).gameKey; !key.empty()) {
@@ -211,6 +213,10 @@ void SdlInput::ReleaseAll(InputState& input) {
 }
 
 bool SdlInput::Held(InputAction action) const { return holders_.contains(Target{action}); }
+
+bool SdlInput::TakePressed(InputAction action) {
+  return std::exchange(pressed_[static_cast<std::size_t>(action)], false);
+}
 
 void SdlInput::NoteController(SDL_JoystickID id) {
   if (IsController(id)) return;

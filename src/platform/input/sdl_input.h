@@ -14,6 +14,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,6 +39,11 @@ class SdlInput {
   void Update(float dt, InputState& input);
 
   const InputBindings& bindings() const { return bindings_; }
+  // Whether any source of the action is held, and whether one went down since the last
+  // TakePressed of that action (so a tap between two frames is not lost).
+  bool Held(InputAction action) const;
+  bool TakePressed(InputAction action);
+
   // Where this frame's acceleration came from (Sensor, Controller, Keys, Mouse or Off).
   TiltSource tiltInUse() const { return tiltInUse_; }
 
@@ -57,7 +63,6 @@ class SdlInput {
   void Release(const Source& source, InputState& input);
   void ReleaseDevice(SDL_JoystickID device, InputState& input);
   void ReleaseAll(InputState& input);
-  bool Held(InputAction action) const;
 
   void NoteController(SDL_JoystickID id);
   void NoteJoystick(SDL_JoystickID id);
@@ -74,6 +79,7 @@ class SdlInput {
 
   std::map<Source, std::vector<Target>> held_;
   std::map<Target, int> holders_;  // how many held sources feed each target
+  std::array<bool, kInputActionCount> pressed_{};  // went down since the last TakePressed
 
   std::vector<SDL_JoystickID> controllers_;                                       // in the order they were plugged in
   std::vector<SDL_JoystickID> joysticks_;                                         // plain joysticks (the cabinet's)

@@ -136,7 +136,7 @@ TEST_F(InputTest, KeyboardControllerAndCabinetReachTheGamesNames) {
       {"C stands in for the coin", KeyDown(SDLK_c), KeyUp(SDLK_c), "joystick button 0"},
       {"B stands in for the brake lever", KeyDown(SDLK_b), KeyUp(SDLK_b), "joystick button 1"},
       {"Return stands in for start", KeyDown(SDLK_RETURN), KeyUp(SDLK_RETURN), "joystick button 3"},
-      {"an unbound key keeps its name", KeyDown(SDLK_ESCAPE), KeyUp(SDLK_ESCAPE), "escape"},
+      {"an unbound key keeps its name", KeyDown(SDLK_TAB), KeyUp(SDLK_TAB), "tab"},
       {"cabinet coin", JoystickButton(SDL_JOYBUTTONDOWN, 3, 0), JoystickButton(SDL_JOYBUTTONUP, 3, 0),
        "joystick button 0"},
       {"cabinet brake lever", JoystickButton(SDL_JOYBUTTONDOWN, 3, 1), JoystickButton(SDL_JOYBUTTONUP, 3, 1),
@@ -149,8 +149,8 @@ TEST_F(InputTest, KeyboardControllerAndCabinetReachTheGamesNames) {
        ControllerButton(SDL_CONTROLLERBUTTONUP, 7, SDL_CONTROLLER_BUTTON_BACK), "joystick button 0"},
       {"controller b", ControllerButton(SDL_CONTROLLERBUTTONDOWN, 7, SDL_CONTROLLER_BUTTON_B),
        ControllerButton(SDL_CONTROLLERBUTTONUP, 7, SDL_CONTROLLER_BUTTON_B), "joystick button 1"},
-      {"controller start", ControllerButton(SDL_CONTROLLERBUTTONDOWN, 7, SDL_CONTROLLER_BUTTON_START),
-       ControllerButton(SDL_CONTROLLERBUTTONUP, 7, SDL_CONTROLLER_BUTTON_START), "joystick button 3"},
+      {"controller y", ControllerButton(SDL_CONTROLLERBUTTONDOWN, 7, SDL_CONTROLLER_BUTTON_Y),
+       ControllerButton(SDL_CONTROLLERBUTTONUP, 7, SDL_CONTROLLER_BUTTON_Y), "joystick button 3"},
       {"controller right shoulder", ControllerButton(SDL_CONTROLLERBUTTONDOWN, 7, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER),
        ControllerButton(SDL_CONTROLLERBUTTONUP, 7, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), "l"},
       {"controller left trigger", ControllerAxis(7, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0.8f),
@@ -180,6 +180,44 @@ TEST_F(InputTest, ATriggerLetsGoOnlyWellBelowWhereItPressed) {
   EXPECT_FALSE(state.GetKeyDown("joystick button 1"));
   Send(ControllerAxis(7, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0.3f));
   EXPECT_FALSE(state.GetKey("joystick button 1"));
+}
+
+// Throttle and pause have no game key: the window presses the course's on-screen buttons
+// for them, so they must be held and counted without touching the game's names.
+TEST_F(InputTest, ThrottleAndPauseAreHeldAndCountedButPressNoGameKey) {
+  struct Case {
+    const char* what;
+    InputAction action;
+    SDL_Event down, up;
+  };
+  const Case cases[] = {
+      {"W", InputAction::Throttle, KeyDown(SDLK_w), KeyUp(SDLK_w)},
+      {"controller right trigger", InputAction::Throttle, ControllerAxis(7, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.9f),
+       ControllerAxis(7, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.0f)},
+      {"cabinet pedal button", InputAction::Throttle, JoystickButton(SDL_JOYBUTTONDOWN, 3, 2),
+       JoystickButton(SDL_JOYBUTTONUP, 3, 2)},
+      {"Escape", InputAction::Pause, KeyDown(SDLK_ESCAPE), KeyUp(SDLK_ESCAPE)},
+      {"controller start", InputAction::Pause, ControllerButton(SDL_CONTROLLERBUTTONDOWN, 7, SDL_CONTROLLER_BUTTON_START),
+       ControllerButton(SDL_CONTROLLERBUTTONUP, 7, SDL_CONTROLLER_BUTTON_START)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    Send(c.down);
+    EXPECT_TRUE(input.Held(c.action));
+    EXPECT_TRUE(state.anyKeyDown());
+    EXPECT_FALSE(state.GetKey("escape"));
+    EXPECT_FALSE(state.GetKey("joystick button 2"));
+    EXPECT_FALSE(state.GetKey("joystick button 3"));
+    EXPECT_TRUE(input.TakePressed(c.action));
+    EXPECT_FALSE(input.TakePressed(c.action));  // taken once
+    Send(c.up);
+    EXPECT_FALSE(input.Held(c.action));
+    // A tap that starts and ends between two frames is still one press.
+    Send({c.down, c.up});
+    EXPECT_FALSE(input.Held(c.action));
+    EXPECT_TRUE(input.TakePressed(c.action));
+  }
 }
 
 // The bindings as a player or operator writes them in the settings file.
@@ -277,7 +315,7 @@ TEST_F(InputTest, RawButtonsOfAGameControllerAreNotReadTwice) {
 
 TEST_F(InputTest, UnpluggingReleasesWhatThatDeviceHeldAndNothingElse) {
   Send({Device(SDL_CONTROLLERDEVICEADDED, 1), Device(SDL_JOYDEVICEADDED, 2)});  // instances 101 and 202
-  Send({ControllerButton(SDL_CONTROLLERBUTTONDOWN, 101, SDL_CONTROLLER_BUTTON_START),
+  Send({ControllerButton(SDL_CONTROLLERBUTTONDOWN, 101, SDL_CONTROLLER_BUTTON_Y),
         ControllerButton(SDL_CONTROLLERBUTTONDOWN, 101, SDL_CONTROLLER_BUTTON_B),
         ControllerAxis(101, SDL_CONTROLLER_AXIS_LEFTX, 1.0f), JoystickButton(SDL_JOYBUTTONDOWN, 202, 0),
         KeyDown(SDLK_b)});
@@ -297,7 +335,7 @@ TEST_F(InputTest, UnpluggingReleasesWhatThatDeviceHeldAndNothingElse) {
 
   // Plugged in again, it starts from nothing held.
   Send(Device(SDL_CONTROLLERDEVICEADDED, 1));
-  Send(ControllerButton(SDL_CONTROLLERBUTTONDOWN, 101, SDL_CONTROLLER_BUTTON_START));
+  Send(ControllerButton(SDL_CONTROLLERBUTTONDOWN, 101, SDL_CONTROLLER_BUTTON_Y));
   EXPECT_TRUE(state.GetKeyDown("joystick button 3"));
 }
 

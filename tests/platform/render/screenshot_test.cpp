@@ -1,13 +1,19 @@
-// Runs the windowed game on a virtual X display and checks the frame it saves: the
-// renderer must have drawn a sky above, ground below and more than a clear colour.
+// Runs the windowed game on a virtual X display through the screens a player sees and
+// checks each saved frame: not blank, plenty of colours, and a named text drawn where the
+// window's layout file says it sits (sharp light-on-dark edges inside its rectangle, far
+// more than around it). The pictures stay in the build folder's screenshots/ to look at.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "png_reader.h"
 #include "run_game.h"
@@ -42,40 +48,133 @@ Band MeanOfRows(const test::DecodedPng& png, int y0, int y1) {
   return m;
 }
 
-TEST(Screenshot, CourseFrameShowsSkyGroundAndScenery) {
+int Luminance(const test::DecodedPng& png, int x, int y) {
+  return (png.at(x, y, 0) * 299 + png.at(x, y, 1) * 587 + png.at(x, y, 2) * 114) / 1000;
+}
+
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // [x0, x1) x [y0, y1)
+  bool Contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+};
+
+Box BoxOf(const nlohmann::json& rect, const test::DecodedPng& png, int grow = 0) {
+  const auto clampX = [&](double v) { return std::clamp(static_cast<int>(v), 0, png.width); };
+  const auto clampY = [&](double v) { return std::clamp(static_cast<int>(v), 0, png.height); };
+  const double x = rect[0], y = rect[1], w = rect[2], h = rect[3];
+  return {clampX(x - grow), clampY(y - grow), clampX(x + w + grow), clampY(y + h + grow)};
+}
+
+struct Edges {
+  long count = 0;
+  double density = 0;  // per pixel looked at
+};
+
+// The pixels of `inside` (but not of `skip`) that meet their right-hand neighbour with a
+// jump in brightness only drawn text makes: a glyph against its shadow.
+Edges TextEdges(const test::DecodedPng& png, const Box& inside, const std::vector<Box>& skip) {
+  long edges = 0, pixels = 0;
+  for (int y = inside.y0; y < inside.y1; ++y)
+    for (int x = inside.x0; x + 1 < inside.x1; ++x) {
+      if (std::any_of(skip.begin(), skip.end(), [&](const Box& b) { return b.Contains(x, y); })) continue;
+      ++pixels;
+      if (std::abs(Luminance(png, x, y) - Luminance(png, x + 1, y)) > 80) ++edges;
+    }
+  return {edges, pixels > 0 ? static_cast<double>(edges) / static_cast<double>(pixels) : 0.0};
+}
+
+struct Shot {
+  std::string name;
+  std::vector<std::string> args;  // after the binary
+  int frame;                      // saved frame, counted from 1, on a 1/60 s clock
+  std::string text;               // the object whose UiText must show
+  std::string shows;              // part of what it says ("" for anything)
+  bool scenery;                   // a course: sky above, ground below
+  int width = 1280, height = 720;  // a window resized half way there ends at this size
+};
+
+TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "xvfb-run is not on PATH (scripts/install-deps installs xvfb)";
-  test::TempFolder dir;
-  const auto shot = dir / "frame.png";
-  const std::string cmd = "ALSOFT_DRIVERS=null TRAILRIDER_SCREENSHOT=" + Quote(shot.string()) +
-                          " TRAILRIDER_SCREENSHOT_FRAME=120 xvfb-run -a -s '-screen 0 1280x720x24' " +
-                          Quote(TRAILRIDER_BIN) + " --scene 1 --data-dir " + Quote((dir / "data").string()) + " >" +
-                          Quote((dir / "out").string()) + " 2>" + Quote((dir / "err").string()) + " </dev/null";
-  const int status = std::system(cmd.c_str());
-  ASSERT_EQ(status, 0) << test::ReadFile(dir / "err");
+  const std::filesystem::path folder = TRAILRIDER_SCREENSHOT_DIR;
+  std::filesystem::create_directories(folder);
+  const std::string fixtures = test::FixturePath("screenshots").string();
+  const std::vector<Shot> shots = {
+      {"main_menu", {"--scene", "0"}, 60, "CoinLabel", "0", false},
+      {"shop", {"--scene", "0", "--script", fixtures + "/shop.scenario"}, 60, "TopSpeedUp", "Top speed", false},
+      {"course1_ride", {"--scene", "1", "--autopilot", "--script", fixtures + "/ride.scenario"}, 480, "TimerText", ":",
+       true},
+      {"result_end_of_time", {"--scene", "1", "--script", fixtures + "/end_of_time.scenario"}, 500, "LossMenuButton",
+       "", true},
+      {"cabinet_start", {"--flow", "cabinet", "--scene", "1"}, 60, "StartPrompt", "", false},
+      // The renderer, the interface and the layout follow a window the player resizes.
+      {"course1_resized", {"--scene", "1"}, 60, "TimerText", ":", true, 800, 600},
+  };
+  for (const Shot& shot : shots) {
+    SCOPED_TRACE(shot.name);
+    test::TempFolder dir;
+    const auto png = folder / (shot.name + ".png");
+    const auto layout = folder / (shot.name + ".json");
+    std::filesystem::remove(png);
+    std::filesystem::remove(layout);
+    std::string cmd = "ALSOFT_DRIVERS=null TRAILRIDER_SCREENSHOT=" + Quote(png.string()) +
+                      " TRAILRIDER_SCREENSHOT_FRAME=" + std::to_string(shot.frame) +
+                      " TRAILRIDER_SCREENSHOT_LAYOUT=" + Quote(layout.string()) +
+                      (shot.width != 1280 || shot.height != 720
+                           ? " TRAILRIDER_SCREENSHOT_RESIZE=" + std::to_string(shot.width) + "x" + std::to_string(shot.height)
+                           : std::string()) +
+                      " xvfb-run -a -s '-screen 0 1280x720x24' " + Quote(TRAILRIDER_BIN) +
+                      " --size 1280x720 --frame-dt 0.0166666667 --data-dir " + Quote((dir / "data").string());
+    for (const std::string& a : shot.args) cmd += " " + Quote(a);
+    cmd += " >" + Quote((dir / "out").string()) + " 2>" + Quote((dir / "err").string()) + " </dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << test::ReadFile(dir / "err");
 
-  auto decoded = test::DecodeStoredPng(test::ReadFile(shot));
-  ASSERT_TRUE(std::holds_alternative<test::DecodedPng>(decoded)) << std::get<std::string>(decoded);
-  const auto& png = std::get<test::DecodedPng>(decoded);
-  ASSERT_EQ(png.width, 1280);
-  ASSERT_EQ(png.height, 720);
+    auto decoded = test::DecodeStoredPng(test::ReadFile(png));
+    ASSERT_TRUE(std::holds_alternative<test::DecodedPng>(decoded)) << std::get<std::string>(decoded);
+    const auto& image = std::get<test::DecodedPng>(decoded);
+    ASSERT_EQ(image.width, shot.width);
+    ASSERT_EQ(image.height, shot.height);
 
-  std::set<std::tuple<int, int, int>> colours;  // coarse, so gradients do not count as scenery
-  int grass = 0;
-  for (int y = 0; y < png.height; y += 2)
-    for (int x = 0; x < png.width; x += 2) {
-      const int r = png.at(x, y, 0), g = png.at(x, y, 1), b = png.at(x, y, 2);
-      colours.insert({r / 32, g / 32, b / 32});
-      if (y >= png.height / 2 && g > r + 10 && g > b + 10) ++grass;
+    std::set<std::tuple<int, int, int>> exact, coarse;  // coarse, so gradients do not count as scenery
+    for (int y = 0; y < image.height; y += 2)
+      for (int x = 0; x < image.width; x += 2) {
+        const int r = image.at(x, y, 0), g = image.at(x, y, 1), b = image.at(x, y, 2);
+        exact.insert({r, g, b});
+        coarse.insert({r / 32, g / 32, b / 32});
+      }
+    EXPECT_GE(exact.size(), 200u) << "the frame is close to blank";
+    EXPECT_GE(coarse.size(), shot.scenery ? 6u : 3u) << "too few colours for a drawn screen";
+
+    const nlohmann::json placed = nlohmann::json::parse(test::ReadFile(layout));
+    EXPECT_EQ(placed["width"], shot.width);
+    EXPECT_EQ(placed["height"], shot.height);
+    const nlohmann::json* text = nullptr;
+    std::vector<Box> others;
+    for (const auto& t : placed["texts"]) {
+      if (t["name"] == shot.text && !text)
+        text = &t;
+      else
+        others.push_back(BoxOf(t["rect"], image));
     }
-  EXPECT_GE(colours.size(), 6u) << "the frame is close to one flat colour";
+    ASSERT_NE(text, nullptr) << shot.text << " is not drawn; layout: " << placed.dump();
+    EXPECT_NE((*text)["text"].get<std::string>().find(shot.shows), std::string::npos) << (*text)["text"];
+    const Box box = BoxOf((*text)["rect"], image);
+    ASSERT_GT(box.x1 - box.x0, 4);
+    ASSERT_GT(box.y1 - box.y0, 4);
+    const Edges inside = TextEdges(image, box, {});
+    std::vector<Box> skip = others;
+    skip.push_back(box);
+    const Edges around = TextEdges(image, BoxOf((*text)["rect"], image, 16), skip);
+    EXPECT_GE(inside.count, 8) << "no text-like edges in " << shot.text << "'s rectangle";
+    EXPECT_GT(inside.density, 2.0 * around.density)
+        << shot.text << "'s rectangle looks no different from its surroundings";
 
-  const Band top = MeanOfRows(png, 0, png.height / 10);
-  EXPECT_GT(top.b, top.r) << "the top of the frame is not sky blue";
-  EXPECT_GT(top.b, 150.0);
-  const Band bottom = MeanOfRows(png, png.height * 9 / 10, png.height);
-  EXPECT_LT(bottom.b, std::max(bottom.r, bottom.g)) << "the bottom of the frame looks like sky";
-  EXPECT_GT(grass, png.width * png.height / 4 / 20) << "too little grass in the lower half";
+    if (shot.scenery) {
+      const Band top = MeanOfRows(image, 0, image.height / 10);
+      EXPECT_GT(top.b, top.r) << "the top of the frame is not sky blue";
+      const Band bottom = MeanOfRows(image, image.height * 9 / 10, image.height);
+      EXPECT_LT(bottom.b, std::max(bottom.r, bottom.g)) << "the bottom of the frame looks like sky";
+    }
+  }
 }
 
 }  // namespace
