@@ -4,27 +4,24 @@
 
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "app/frame_times.h"
 
 namespace tr {
 
 class FrameFigures {
  public:
   void Add(double frameMs, int drawCalls) {
-    frameMs_.push_back(frameMs);
+    times_.Add(frameMs / 1000.0);
     drawCalls_.push_back(drawCalls);
   }
-  std::size_t count() const { return frameMs_.size(); }
-  double MedianMs() const { return Quantile(frameMs_, 0.5); }
-  double P99Ms() const { return Quantile(frameMs_, 0.99); }
-  double MedianDrawCalls() const;
-
-  // The value below which `q` (0..1) of the values lie, by the nearest rank; 0 for none.
-  static double Quantile(std::vector<double> values, double q);
+  std::size_t count() const { return times_.count(); }
+  double MedianMs() const { return times_.MedianMs(); }
+  double P99Ms() const { return times_.PercentileMs(99.0); }
+  double MedianDrawCalls() const { return Median(drawCalls_); }
 
  private:
-  std::vector<double> frameMs_;
-  std::vector<int> drawCalls_;
+  FrameTimes times_;
+  std::vector<double> drawCalls_;
 };
 
 // The process's peak resident memory, KiB.

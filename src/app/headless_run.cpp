@@ -1,4 +1,3 @@
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -8,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autopilot.h"
+#include "app/frame_figures.h"
 #include "app/frame_times.h"
 #include "app/run.h"
 #include "app/run_facilities.h"
@@ -31,12 +31,6 @@ namespace tr {
 namespace {
 
 constexpr double kDefaultHeadlessSeconds = 60.0;
-
-long PeakMemoryKiB() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
 
 }  // namespace
 

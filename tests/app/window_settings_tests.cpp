@@ -64,15 +64,15 @@ TEST(WindowSettings, CommandLineWinsOverTheFile) {
   EXPECT_EQ(g.windowWidth, 800);
 }
 
-TEST(FrameFigures, MedianAndNinetyNinthPercentileByNearestRank) {
+TEST(FrameFigures, MedianAndNinetyNinthPercentile) {
   FrameFigures f;
   EXPECT_EQ(f.MedianMs(), 0.0);
   for (int i = 100; i >= 1; --i) f.Add(i, i % 2 ? 10 : 12);
-  EXPECT_EQ(f.MedianMs(), 50.0);
-  EXPECT_EQ(f.P99Ms(), 99.0);
-  EXPECT_EQ(f.MedianDrawCalls(), 10.0);
+  EXPECT_DOUBLE_EQ(f.MedianMs(), 50.5);
+  EXPECT_DOUBLE_EQ(f.P99Ms(), 99.0);
+  EXPECT_DOUBLE_EQ(f.MedianDrawCalls(), 11.0);
   f.Add(5000, 12);  // one stall moves the 99th percentile by a rank, not to the stall
-  EXPECT_EQ(f.P99Ms(), 100.0);
+  EXPECT_DOUBLE_EQ(f.P99Ms(), 100.0);
 }
 
 }  // namespace
