@@ -103,9 +103,12 @@ int RunHeadless(RunContext& ctx) {
   long long ran = 0;
   AutopilotKeeper autopilot;
   for (long long f = 0; f < frames; ++f) {
+    // A frame's stored changes are kept together: a purchase or a reward is never half stored.
+    PreferenceStore::WriteGroup frameWrites(ctx.prefs);
     if (runner) runner->RunFrameCommands(f);
     if (o.autopilot) autopilot.BeforeFrame(engine);
     engine.RunFrame(o.frameDt);
+    CommitFrameWrites(frameWrites, engine);
     audio->Update(o.frameDt);
     ++ran;
     if (engine.quitRequested()) break;

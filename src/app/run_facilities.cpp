@@ -2,6 +2,14 @@
 
 namespace tr {
 
+void CommitFrameWrites(PreferenceStore::WriteGroup& frameWrites, Engine& engine) {
+  try {
+    frameWrites.Commit();
+  } catch (const StoreWriteError& e) {
+    engine.log().Line(e.what());
+  }
+}
+
 RunFacilities::RunFacilities(Engine& engine, const std::filesystem::path& dataFolder)
     : gameServicesIds_(LoadGameServicesIds(dataFolder / "settings.ini", engine.log())),
       // The games service is local: its records live in the data folder.

@@ -11,8 +11,13 @@
 #include "platform/physics/physics_scene.h"
 #include "platform/services/local_ad_service.h"
 #include "platform/services/local_game_services.h"
+#include "platform/store/preference_store.h"
 
 namespace tr {
+
+// Commits a frame's stored changes; a refusal (a full disk, say) is logged in one line
+// and the game plays on with the values it had before the frame.
+void CommitFrameWrites(PreferenceStore::WriteGroup& frameWrites, Engine& engine);
 
 class RunFacilities {
  public:

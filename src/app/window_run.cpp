@@ -188,9 +188,11 @@ int RunWindow(RunContext& ctx) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window.get(), &w, &h);
     screen.SetSize(w, h);
+    PreferenceStore::WriteGroup frameWrites(ctx.prefs);  // the frame's stored changes, kept together
     engine.RunFrame(dt);
     audio->Update(dt);
     facilities.adService().Update();
+    CommitFrameWrites(frameWrites, engine);
 
     renderer.Draw(engine, w, h);
     interfaceLayer.RenderDrawData();
