@@ -2,11 +2,14 @@
 
 namespace tr {
 
-void CommitFrameWrites(PreferenceStore::WriteGroup& frameWrites, Engine& engine) {
+void RunFacilities::CommitFrameWrites(PreferenceStore::WriteGroup& frameWrites) {
   try {
     frameWrites.Commit();
   } catch (const StoreWriteError& e) {
-    engine.log().Line(e.what());
+    if (refusedFrames_++ % 100 == 0) {
+      engine_.log().Line(std::string(e.what()) +
+                         (refusedFrames_ > 1 ? " [" + std::to_string(refusedFrames_) + " frames so far]" : ""));
+    }
   }
 }
 
@@ -17,7 +20,8 @@ RunFacilities::RunFacilities(Engine& engine, const std::filesystem::path& dataFo
       // House adverts, on the engine's real (unscaled) clock.
       adService_([&engine] { return engine.time().unscaledTimeAsDouble(); },
                  LoadLocalAdServiceOptions(dataFolder / "settings.ini", engine.log())),
-      physics_(engine) {
+      physics_(engine),
+      engine_(engine) {
   engine.SetService<GameServicesIds>(&gameServicesIds_);
   engine.SetService<GameServices>(&gameServices_);
   engine.SetService<AdService>(&adService_);

@@ -15,10 +15,6 @@
 
 namespace tr {
 
-// Commits a frame's stored changes; a refusal (a full disk, say) is logged in one line
-// and the game plays on with the values it had before the frame.
-void CommitFrameWrites(PreferenceStore::WriteGroup& frameWrites, Engine& engine);
-
 class RunFacilities {
  public:
   // `dataFolder` holds the services' records and the engine settings file.
@@ -28,12 +24,20 @@ class RunFacilities {
 
   LocalAdService& adService() { return adService_; }
 
+  // Commits a frame's stored changes. A refusal (a full disk, say) is logged in one
+  // line, the first time and then every hundredth, and the game plays on with the
+  // values it had before the frame.
+  void CommitFrameWrites(PreferenceStore::WriteGroup& frameWrites);
+  long long refusedFrames() const { return refusedFrames_; }
+
  private:
   GameServicesIds gameServicesIds_;
   LocalGameServices gameServices_;
   LocalAdService adService_;
   AdvertCallbacks advertCallbacks_;
   PhysicsScene physics_;
+  Engine& engine_;
+  long long refusedFrames_ = 0;
 };
 
 }  // namespace tr

@@ -192,7 +192,7 @@ int RunWindow(RunContext& ctx) {
     engine.RunFrame(dt);
     audio->Update(dt);
     facilities.adService().Update();
-    CommitFrameWrites(frameWrites, engine);
+    facilities.CommitFrameWrites(frameWrites);
 
     renderer.Draw(engine, w, h);
     interfaceLayer.RenderDrawData();

@@ -38,12 +38,15 @@ void RemoveQuietly(const fs::path& path) {
   fs::remove(path, error);  // best effort: the file may simply not be there
 }
 
-Database OpenConnection(const fs::path& file, int flags, std::chrono::milliseconds busyTimeout) {
+// `named` is the file that messages name (the settings database, even while a
+// temporary file is being made for it).
+Database OpenConnection(const fs::path& file, int flags, std::chrono::milliseconds busyTimeout,
+                        const fs::path& named) {
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(file.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   Database db(raw);
   if (rc != SQLITE_OK) {
-    throw StoreError(file, "cannot open the settings database (" + LastError(raw) + ")");
+    throw StoreError(named, "cannot open the settings database (" + LastError(raw) + FullDiskNote(named, LastError(raw)) + ")");
   }
   sqlite3_busy_timeout(db.get(), static_cast<int>(busyTimeout.count()));
   // A settings file is data, never code: no schema-defined functions, no schema tampering.
@@ -108,9 +111,9 @@ void CreateStoreFile(const fs::path& file, bool replaceEmptyFile) {
   const TemporaryDatabase temporary(SideFile(file, ".new-" + std::to_string(::getpid())));
   {
     const Database db =
-        OpenConnection(temporary.Path(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, std::chrono::milliseconds{0});
-    WriteSchema(db.get(), temporary.Path());
-    UseWriteAheadLog(db.get(), temporary.Path());
+        OpenConnection(temporary.Path(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, std::chrono::milliseconds{0}, file);
+    WriteSchema(db.get(), file);
+    UseWriteAheadLog(db.get(), file);
   }  // closing checkpoints the log into the file and removes it
 
   std::error_code error;
@@ -141,7 +144,7 @@ OpenedStoreFile OpenExistingFile(const fs::path& file, std::chrono::milliseconds
 
   // Opened without create; until the checks pass nothing is written and the
   // connection must not checkpoint on close.
-  Database db = OpenConnection(file, SQLITE_OPEN_READWRITE, busyTimeout);
+  Database db = OpenConnection(file, SQLITE_OPEN_READWRITE, busyTimeout, file);
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   try {
     CheckSchema(db.get(), file);
