@@ -46,6 +46,10 @@ std::filesystem::path DefaultDataFolderFromEnvironment() {
 
 void PrepareDataFolder(const std::filesystem::path& folder) {
   std::error_code error;
+  if (const auto status = std::filesystem::status(folder, error);
+      std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+    throw StoreError(folder, "the data folder is a file, not a folder");
+  }
   std::filesystem::create_directories(folder, error);
   if (error) {
     throw StoreError(folder, "cannot create the data folder (" + error.message() + ")");
