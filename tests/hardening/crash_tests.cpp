@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -167,8 +170,21 @@ struct Tally {
   std::mutex lock;
   int kills = 0;
   int endedEarly = 0;
+  int beforeDatabase = 0;  // killed before the database existed
+  int afterPurchases = 0;  // killed with purchases stored
+  int afterEarnings = 0;   // killed with course earnings stored
+  std::map<std::string, int> leftBehind;  // files other than the game's own, by kind
   std::vector<std::string> failures;
 };
+
+// The files a data folder holds; anything else was left behind by a killed game.
+bool GameFile(const std::string& name) {
+  for (const char* known : {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm", "trailrider.lock",
+                            "games_services.json", "settings.ini"}) {
+    if (name == known) return true;
+  }
+  return false;
+}
 
 void KillOnce(const Ride& ride, std::chrono::milliseconds after, Tally& tally) {
   TempFolder folder;
@@ -201,41 +217,62 @@ void KillOnce(const Ride& ride, std::chrono::milliseconds after, Tally& tally) {
       problems.push_back(std::string("the restart changed \"") + key + "\"");
   }
 
+  std::vector<std::string> strays;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(data, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (GameFile(name)) continue;
+    strays.push_back(name.substr(0, name.find_last_of('-')));
+    // The settings database clears its own half-made files when it opens.
+    if (name.rfind("prefs.sqlite", 0) == 0) problems.push_back("left behind after the restart: " + name);
+  }
+
   std::lock_guard guard(tally.lock);
   if (killed) {
     ++tally.kills;
   } else {
     ++tally.endedEarly;
   }
+  if (!before.exists) ++tally.beforeDatabase;
+  if (PermanentSpent(before) > 0 || before.Int("LiczbaBoostow") > 0) ++tally.afterPurchases;
+  if (before.Int("Coinpoints") > kSeedCoins) ++tally.afterEarnings;
+  for (const auto& s : strays) ++tally.leftBehind[s];
   for (auto& p : problems) tally.failures.push_back(where + p);
 }
 
 TEST(CrashSafety, ProgressSurvivesKillsAtRandomMoments) {
   const std::vector<Ride> rides = {ShopRide(), CourseRide()};
-  constexpr int kKills = 60;
+  constexpr int kKills = 60;       // during the shop and the rides
+  constexpr int kEarlyKills = 10;  // while the game starts and makes its database
   constexpr int kWorkers = 3;
   const unsigned seed = std::random_device{}();
   std::cout << "random seed " << seed << "\n";
   std::mt19937 random(seed);
-  std::uniform_int_distribution<int> delay(50, 1500);
+  std::uniform_int_distribution<int> delay(50, 1500), early(2, 50);
   std::vector<std::chrono::milliseconds> delays;
   for (int i = 0; i < kKills; ++i) delays.emplace_back(delay(random));
+  for (int i = 0; i < kEarlyKills; ++i) delays.emplace_back(early(random));
 
   Tally tally;
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::thread> workers;
   for (int w = 0; w < kWorkers; ++w) {
     workers.emplace_back([&, w] {
-      for (int i = w; i < kKills; i += kWorkers) KillOnce(rides[i % rides.size()], delays[i], tally);
+      for (std::size_t i = w; i < delays.size(); i += kWorkers) KillOnce(rides[i % rides.size()], delays[i], tally);
     });
   }
   for (auto& t : workers) t.join();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  std::cout << "kills " << tally.kills << ", runs that ended before their kill " << tally.endedEarly
-            << ", failures " << tally.failures.size() << ", wall " << wall << " s\n";
+  std::cout << "kills " << tally.kills << " (before the database existed " << tally.beforeDatabase
+            << ", with purchases stored " << tally.afterPurchases << ", with course earnings stored "
+            << tally.afterEarnings << "), runs that ended before their kill " << tally.endedEarly << ", failures "
+            << tally.failures.size() << ", wall " << wall << " s\n";
+  for (const auto& [kind, count] : tally.leftBehind) {
+    std::cout << "left behind in " << count << " data folders: " << kind << "-*\n";
+  }
   for (const auto& f : tally.failures) ADD_FAILURE() << f;
-  EXPECT_GE(tally.kills, 50);
+  EXPECT_GE(tally.kills, kKills * 5 / 6) << "most runs must still be going when they are killed";
 }
 
 }  // namespace

@@ -5,11 +5,15 @@
 #include "platform/store/store_schema.h"
 
 #include <sqlite3.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <charconv>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace tr {
 namespace {
@@ -171,9 +175,37 @@ OpenedStoreFile OpenExistingFile(const fs::path& file, std::chrono::milliseconds
   }
 }
 
+// A game killed while it made its database leaves the temporary one behind
+// (FILE.new-PID and its journal); those of processes that are gone are cleared away.
+void RemoveStaleTemporaries(const fs::path& file) {
+  const std::string prefix = file.filename().string() + ".new-";
+  std::error_code error;
+  std::vector<fs::path> stale;
+  for (fs::directory_iterator it(file.parent_path(), error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) {
+      continue;
+    }
+    const std::string rest = name.substr(prefix.size());
+    pid_t pid = 0;
+    const auto [stop, parsed] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+    if (parsed != std::errc() || pid <= 0 || (stop != rest.data() + rest.size() && *stop != '-')) {
+      continue;
+    }
+    if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM) {
+      continue;  // still being made
+    }
+    stale.push_back(it->path());
+  }
+  for (const fs::path& path : stale) {
+    RemoveQuietly(path);
+  }
+}
+
 }  // namespace
 
 OpenedStoreFile OpenStoreFile(const fs::path& file, std::chrono::milliseconds busyTimeout) {
+  RemoveStaleTemporaries(file);
   std::error_code error;
   const fs::file_status status = fs::status(file, error);
   if (error && status.type() != fs::file_type::not_found) {
