@@ -69,7 +69,8 @@ void PreferenceStore::Store(std::string_view key, const StoredValue& value) {
                               found != values_.end() ? std::optional<StoredValue>(found->second) : std::nullopt);
     }
   }
-  // Memory follows the disk only once the value is committed.
+  // Memory follows the disk once the value is written: committed, or in the open group,
+  // whose undo list puts memory back if the group is dropped.
   if (found != values_.end()) {
     found->second = value;
   } else {
@@ -114,11 +115,10 @@ void PreferenceStore::RollBackGroup() noexcept {
 }
 
 void PreferenceStore::RestoreGroupValues() noexcept {
-  // Latest first, although each key is listed once.
-  for (auto undo = groupUndo_.rbegin(); undo != groupUndo_.rend(); ++undo) {
-    if (undo->second) {
-      values_.insert_or_assign(undo->first, *undo->second);
-    } else if (const auto found = values_.find(undo->first); found != values_.end()) {
+  for (const auto& [key, before] : groupUndo_) {
+    if (before) {
+      values_.insert_or_assign(key, *before);  // the key is there: no allocation
+    } else if (const auto found = values_.find(key); found != values_.end()) {
       values_.erase(found);
     }
   }
