@@ -110,13 +110,13 @@ const std::vector<BadInputCase>& Cases() {
               "--flow tablet: not phone or cabinet, and no scene list file of that name"),
         Usage("scene index out of range", {"--headless", "--scene", "9"}, "--scene 9: the scene list"),
         Usage("huge scene index", {"--headless", "--scene", "99999999999999999999"}, "has 6 scenes"),
-        {"missing script file",
+        {"command line: missing script file",
          [](const Workspace& ws) {
            const auto script = ws.temp / "nowhere.scenario";
            return Prepared{Headless(ws, {"--script", script.string()}), script.string() + ": "};
          },
          "cannot read the script (no such file)"},
-        {"missing scene file",
+        {"command line: missing scene file",
          [](const Workspace& ws) {
            const auto scene = ws.temp / "nowhere.json";
            return Prepared{Headless(ws, {"--scene", scene.string()}), scene.string() + ":1:1: "};
@@ -167,55 +167,55 @@ const std::vector<BadInputCase>& Cases() {
          "does not exist"},
 
         // The data folder and the settings database.
-        {"damaged settings database",
+        {"data: damaged settings database",
          [](const Workspace& ws) {
            ws.temp.Write("data/prefs.sqlite", "this is not a settings database, just some words\n");
            return Prepared{Headless(ws, {"--frames", "2"}), (ws.data / "prefs.sqlite").string() + ": "};
          },
          "not a Trail Rider settings database"},
-        {"data folder is a file",
+        {"data: data folder is a file",
          [](const Workspace& ws) {
            const auto file = ws.temp.Write("taken", "a file");
            return Prepared{{"--headless", "--flow", Foundation(), "--data-dir", file.string()}, file.string() + ": "};
          },
          "the data folder is a file, not a folder", 2, Runs::Directly, false},
-        {"data folder that cannot be made",
+        {"data: data folder that cannot be made",
          [](const Workspace& ws) {
            const auto inside = ws.temp.Write("taken", "a file") / "data";
            return Prepared{{"--headless", "--flow", Foundation(), "--data-dir", inside.string()},
                            inside.string() + ": "};
          },
          "cannot create the data folder (Not a directory)", 2, Runs::Directly, false},
-        {"missing data folder is made",
+        {"data: missing data folder is made",
          [](const Workspace& ws) {
            const auto fresh = ws.temp / "new/deeper/trailrider";
            return Prepared{{"--headless", "--flow", Foundation(), "--data-dir", fresh.string(), "--frames", "1"}, ""};
          },
          "", 0, Runs::Directly, false},
-        {"database held by another running copy",
+        {"data: database held by another running copy",
          [](const Workspace& ws) {
            return Prepared{Headless(ws, {"--frames", "2"}), (ws.data / "prefs.sqlite").string() + ": "};
          },
          "in use by another running copy of Trail Rider (process ", 2, Runs::BesideAnotherCopy},
-        {"read-only data folder",
+        {"data: read-only data folder",
          [](const Workspace& ws) {
            return Prepared{Headless(ws, {"--frames", "2"}), ws.data.string() + ": ", "mount -o remount,ro \"$M\""};
          },
          "the data folder is not writable (Read-only file system)", 2, Runs::InPrivateMount},
-        {"full disk, first start",
+        {"data: full disk, first start",
          [](const Workspace& ws) {
            return Prepared{Headless(ws, {"--frames", "2"}), (ws.data / "prefs.sqlite").string() + ": ",
                            "mkdir -p \"$DATA\"; dd if=/dev/zero of=\"$M/fill\" bs=1k 2>/dev/null; true"};
          },
          "cannot create the settings database (database or disk is full)", 2, Runs::InPrivateMount, false},
-        {"full disk, stored progress",
+        {"data: full disk, stored progress",
          [](const Workspace& ws) {
            return Prepared{Headless(ws, {"--frames", "2"}), (ws.data / "prefs.sqlite").string() + ": ",
                            "dd if=/dev/zero of=\"$M/fill\" bs=1k 2>/dev/null; true"};
          },
          "the disk is full", 2, Runs::InPrivateMount},
         // Room to open the database, none for the log to grow: the frame's change is refused.
-        {"disk full during the run",
+        {"data: disk full during the run",
          [](const Workspace& ws) {
            const auto script = ws.temp.Write("s.scenario", "0 pref int Coins 99\n");
            return Prepared{Headless(ws, {"--frames", "3", "--script", script.string()}),
