@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "course/waypoint_progress_tracker.h"
+#include "menus/menu_glowne.h"
 #include "platform/core/engine.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/ui_button.h"
@@ -34,7 +35,41 @@ OblusgaGazu* ReadyControls(Engine& engine) {
 
 }  // namespace
 
+// About a second (in frames, as game time may be frozen) between the end of a ride, or
+// the menu showing, and the autopilot moving on.
+constexpr int kRideAgainWaitFrames = 60;
+
+void Autopilot::RideAgain() {
+  if (keptRideAgain_) *keptRideAgain_ = rideAgain;
+  if (rideAgain != 1 || movedOn_) return;
+  // A win freezes game time; a lost ride goes back to the menu on its own.
+  const bool won = engine().time().timeScale() == 0.0f;
+  MenuGlowne* menu = nullptr;
+  if (!won) {
+    if (engine().FindWithTag("Player")) {
+      idleFrames_ = 0;
+      return;
+    }
+    SceneObject* holder = engine().FindByName("MainMenu");
+    menu = holder ? holder->GetComponent<MenuGlowne>() : nullptr;
+    if (!menu) return;
+  }
+  if (++idleFrames_ < kRideAgainWaitFrames) return;
+  // Once per scene: both moves load a scene, which brings a new autopilot.
+  if (menu) {
+    movedOn_ = true;
+    menu->LoadASceneWhenPlayIsPressed_MainMenu();
+  } else if (SceneObject* restart = engine().FindByName("WinRestartButton"); restart && restart->IsLive()) {
+    if (auto* button = restart->GetComponent<UiButton>()) {
+      movedOn_ = true;
+      button->Press();
+      button->Release();
+    }
+  }
+}
+
 void Autopilot::OnFrame() {
+  RideAgain();
   SceneObject* vehicle = engine().FindWithTag("Player");
   if (!vehicle) return;  // a menu, or a course before its vehicle is placed
   auto* car = vehicle->GetComponent<CarController>();
@@ -116,7 +151,9 @@ void Autopilot::Brake(SceneObject& vehicle, OblusgaGazu* controls, bool on) {
 void AutopilotKeeper::BeforeFrame(Engine& engine) {
   if (&engine.currentScene() == scene_) return;
   scene_ = &engine.currentScene();
-  engine.CreateObject("Autopilot").AddComponent<Autopilot>();
+  Autopilot& pilot = engine.CreateObject("Autopilot").AddComponent<Autopilot>();
+  pilot.rideAgain = rideAgain_;
+  pilot.keptRideAgain_ = &rideAgain_;
 }
 
 void Autopilot::Describe(FieldBinder& b) {
@@ -124,6 +161,7 @@ void Autopilot::Describe(FieldBinder& b) {
   b.Field("topSpeed", topSpeed);
   b.Field("bendSpeed", bendSpeed);
   b.Field("lookAhead", lookAhead);
+  b.Field("rideAgain", rideAgain);
   b.Property("wantedSpeed", [this] { return nlohmann::json(wanted_); });
 }
 

@@ -22,6 +22,9 @@ class Autopilot : public ComponentOf<Autopilot> {
   float topSpeed = 30.0f;          // m/s wanted on a straight
   float bendSpeed = 9.0f;          // m/s wanted through a right-angle bend
   float lookAhead = 35.0f;         // route units ahead where bends are judged
+  // 1: ride on and on (long soak runs): restart the course after a win and start
+  // course 1 again from the main menu. Kept from scene to scene once set.
+  int rideAgain = 0;
 
   void Describe(FieldBinder& b) override;
   void OnFrame() override;
@@ -30,6 +33,12 @@ class Autopilot : public ComponentOf<Autopilot> {
   void Throttle(CarController& car, OblusgaGazu* controls, bool on);
   void Brake(SceneObject& vehicle, OblusgaGazu* controls, bool on);
   void Steer(CarController& car, OblusgaGazu* controls, float steer);
+  void RideAgain();
+
+  friend class AutopilotKeeper;
+  int* keptRideAgain_ = nullptr;  // the keeper's copy, handed to the next scene's autopilot
+  int idleFrames_ = 0;
+  bool movedOn_ = false;
 
   bool throttle_ = false;
   bool brake_ = false;
@@ -45,6 +54,7 @@ class AutopilotKeeper {
 
  private:
   const Scene* scene_ = nullptr;
+  int rideAgain_ = 0;
 };
 
 }  // namespace tr

@@ -1,6 +1,9 @@
 #include "app/content_paths.h"
 
 #include <cstdlib>
+#include <system_error>
+
+#include "app/command_line.h"
 
 namespace tr {
 
@@ -11,6 +14,10 @@ std::filesystem::path ContentFolder() {
 
 std::filesystem::path SceneListPath(const std::string& flow) {
   if (flow == "phone" || flow == "cabinet") return ContentFolder() / (flow + ".json");
+  std::error_code error;
+  if (!std::filesystem::exists(flow, error)) {
+    throw UsageError("--flow " + flow + ": not phone or cabinet, and no scene list file of that name");
+  }
   return flow;
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <iostream>
@@ -37,11 +38,10 @@ void LoadFirstScene(Engine& engine, RunContext& ctx) {
   int index = 0;
   if (ctx.options.scene) {
     const std::string& s = *ctx.options.scene;
-    std::size_t used = 0;
     bool numeric = !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
     if (numeric) {
-      index = std::stoi(s, &used);
-      if (index >= ctx.scenes.count())
+      const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), index);
+      if (error != std::errc() || end != s.data() + s.size() || index >= ctx.scenes.count())
         throw UsageError("--scene " + s + ": the scene list " + ctx.scenes.listFile().string() + " has " +
                          std::to_string(ctx.scenes.count()) + " scenes");
     } else {
@@ -102,9 +102,12 @@ int RunHeadless(RunContext& ctx) {
   long long ran = 0;
   AutopilotKeeper autopilot;
   for (long long f = 0; f < frames; ++f) {
+    // A frame's stored changes are kept together: a purchase or a reward is never half stored.
+    PreferenceStore::WriteGroup frameWrites(ctx.prefs);
     if (runner) runner->RunFrameCommands(f);
     if (o.autopilot) autopilot.BeforeFrame(engine);
     engine.RunFrame(o.frameDt);
+    facilities.CommitFrameWrites(frameWrites);
     audio->Update(o.frameDt);
     ++ran;
     if (o.benchmark) {
@@ -129,7 +132,8 @@ int RunHeadless(RunContext& ctx) {
     frameTimes.AddTo(b);
     ctx.out << b.dump() << '\n';
   }
-  return 0;
+  // The run played, but progress it made was not stored: say so in the status.
+  return facilities.refusedFrames() > 0 ? 1 : 0;
 }
 
 }  // namespace tr

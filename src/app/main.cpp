@@ -8,6 +8,7 @@
 #include "app/run.h"
 #include "app/scenario.h"
 #include "app/validate.h"
+#include "platform/store/data_folder_lock.h"
 #include "platform/store/preference_store.h"
 #include "scenes/scene_error.h"
 #include "scenes/scene_list.h"
@@ -31,21 +32,22 @@ int Main(const std::vector<std::string>& args) {
   }
   const ComponentRegistry registry = GameComponents();
 
-  if (options.validate) {
-    std::vector<std::filesystem::path> lists;
-    if (options.flow == "phone" || options.flow == "cabinet") {
-      lists = {SceneListPath("phone"), SceneListPath("cabinet")};
-    } else {
-      lists = {SceneListPath(options.flow)};
-    }
-    return ValidateSceneLists(lists, registry, std::cout, std::cerr) == 0 ? 0 : kInputError;
-  }
-
   try {
+    if (options.validate) {
+      std::vector<std::filesystem::path> lists;
+      if (options.flow == "phone" || options.flow == "cabinet") {
+        lists = {SceneListPath("phone"), SceneListPath("cabinet")};
+      } else {
+        lists = {SceneListPath(options.flow)};
+      }
+      return ValidateSceneLists(lists, registry, std::cout, std::cerr) == 0 ? 0 : kInputError;
+    }
+
     SceneList scenes = SceneList::Load(SceneListPath(options.flow), registry);
     if (options.script) (void)LoadScenario(*options.script);  // script errors before anything runs
     std::filesystem::path dataFolder =
         options.dataDir ? std::filesystem::path(*options.dataDir) : PreferenceStore::DefaultDataFolder();
+    const DataFolderLock folderLock = DataFolderLock::Acquire(dataFolder);  // one copy of the game per folder
     PreferenceStore prefs = PreferenceStore::Open(dataFolder);
     RunContext ctx{options, registry, scenes, prefs, std::cout};
     return options.headless ? RunHeadless(ctx) : RunWindow(ctx);

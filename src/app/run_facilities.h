@@ -11,6 +11,7 @@
 #include "platform/physics/physics_scene.h"
 #include "platform/services/local_ad_service.h"
 #include "platform/services/local_game_services.h"
+#include "platform/store/preference_store.h"
 
 namespace tr {
 
@@ -23,12 +24,20 @@ class RunFacilities {
 
   LocalAdService& adService() { return adService_; }
 
+  // Commits a frame's stored changes. A refusal (a full disk, say) is logged in one
+  // line, the first time and then every hundredth, and the game plays on with the
+  // values it had before the frame.
+  void CommitFrameWrites(PreferenceStore::WriteGroup& frameWrites);
+  long long refusedFrames() const { return refusedFrames_; }
+
  private:
   GameServicesIds gameServicesIds_;
   LocalGameServices gameServices_;
   LocalAdService adService_;
   AdvertCallbacks advertCallbacks_;
   PhysicsScene physics_;
+  Engine& engine_;
+  long long refusedFrames_ = 0;
 };
 
 }  // namespace tr

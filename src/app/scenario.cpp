@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <system_error>
 #include <sstream>
 
 namespace tr {
@@ -136,7 +137,11 @@ Scenario ParseScenario(const std::string& text, const std::string& fileName) {
 
 Scenario LoadScenario(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw ScenarioError(file.string() + ":0: cannot read the script");
+  if (!in) {
+    std::error_code error;
+    const bool exists = std::filesystem::exists(file, error);
+    throw ScenarioError(file.string() + ": cannot read the script (" + (exists ? "not readable" : "no such file") + ")");
+  }
   std::ostringstream ss;
   ss << in.rdbuf();
   return ParseScenario(ss.str(), file.string());

@@ -174,9 +174,11 @@ int RunWindow(RunContext& ctx) {
     int w = 0, h = 0;
     window->DrawableSize(w, h);
     if (w > 0 && h > 0) screen.SetSize(w, h);
+    PreferenceStore::WriteGroup frameWrites(ctx.prefs);  // the frame's stored changes, kept together
     engine.RunFrame(dt);
     audio->Update(dt);
     facilities.adService().Update();
+    facilities.CommitFrameWrites(frameWrites);
     simulated += dt;
     ++frame;
 

@@ -3,6 +3,7 @@
 #include "platform/store/store_error.h"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -45,6 +46,10 @@ std::filesystem::path DefaultDataFolderFromEnvironment() {
 
 void PrepareDataFolder(const std::filesystem::path& folder) {
   std::error_code error;
+  if (const auto status = std::filesystem::status(folder, error);
+      std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+    throw StoreError(folder, "the data folder is a file, not a folder");
+  }
   std::filesystem::create_directories(folder, error);
   if (error) {
     throw StoreError(folder, "cannot create the data folder (" + error.message() + ")");
@@ -55,6 +60,18 @@ void PrepareDataFolder(const std::filesystem::path& folder) {
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {
     throw StoreError(folder, "the data folder is not writable (" + ErrnoText(errno) + ")");
   }
+}
+
+std::string FullDiskNote(const std::filesystem::path& file, std::string_view reason) {
+  if (reason.find("full") != std::string_view::npos) {
+    return "";
+  }
+  struct statvfs space{};
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  if (::statvfs(folder.c_str(), &space) == 0 && space.f_bavail == 0) {
+    return "; the disk is full";
+  }
+  return "";
 }
 
 void SyncFolder(const std::filesystem::path& folder) {

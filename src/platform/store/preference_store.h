@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +19,15 @@ namespace tr {
 // committed to disk before it returns, and a write that changes nothing costs nothing.
 // Each key holds one value of the type it was last written with; reading it as the
 // other type gives the default.
+//
+// A game loop opens a WriteGroup around each frame: the frame's changes are then
+// committed together when the frame ends, so a purchase (coins and the item) or a
+// reward (both balances) is stored whole or not at all, even if the game is killed
+// in the middle of it.
 class PreferenceStore {
  public:
+  class WriteGroup;
+
   using Type = StoredType;
 
   struct Entry {
@@ -63,11 +72,42 @@ class PreferenceStore {
   PreferenceStore(std::filesystem::path file, Database db, Statement upsert, StoredValues values);
 
   void Store(std::string_view key, const StoredValue& value);
+  void BeginGroup();
+  void CommitGroup();
+  void RollBackGroup() noexcept;
+  void RestoreGroupValues() noexcept;
 
   std::filesystem::path file_;
   Database db_;
   Statement upsert_;  // declared after db_ so that it is finalized first
   StoredValues values_;
+  bool grouping_ = false;      // a WriteGroup is open
+  bool inTransaction_ = false; // ... and has begun its transaction with a changed value
+  // Each key the open group changed, with its value before the group (none: absent).
+  std::vector<std::pair<std::string, std::optional<StoredValue>>> groupUndo_;
+};
+
+// Holds the writes made while it lives in one transaction. Commit() stores them all;
+// leaving without Commit() (an exception) drops them and puts the values in memory back.
+class PreferenceStore::WriteGroup {
+ public:
+  explicit WriteGroup(PreferenceStore& store) : store_(store) { store_.BeginGroup(); }
+  ~WriteGroup() {
+    if (open_) store_.RollBackGroup();
+  }
+  WriteGroup(const WriteGroup&) = delete;
+  WriteGroup& operator=(const WriteGroup&) = delete;
+
+  // Throws StoreWriteError when the database refuses the group; nothing of it is then
+  // stored and memory holds the values from before the group again.
+  void Commit() {
+    open_ = false;
+    store_.CommitGroup();
+  }
+
+ private:
+  PreferenceStore& store_;
+  bool open_ = true;
 };
 
 }  // namespace tr

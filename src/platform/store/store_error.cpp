@@ -28,4 +28,18 @@ StoreError::StoreError(const std::string& oneLine) : std::runtime_error(oneLine)
 StoreWriteError::StoreWriteError(const std::filesystem::path& file, std::string_view key, std::string_view reason)
     : StoreError(OneLine(file.string()) + ": cannot store \"" + OneLine(key) + "\" (" + OneLine(reason) + ")") {}
 
+namespace {
+std::string QuotedKeys(const std::vector<std::string>& keys) {
+  std::string text;
+  for (const std::string& key : keys) {
+    text += (text.empty() ? "\"" : ", \"") + OneLine(key) + "\"";
+  }
+  return text;
+}
+}  // namespace
+
+StoreWriteError::StoreWriteError(const std::filesystem::path& file, const std::vector<std::string>& keys,
+                                 std::string_view reason)
+    : StoreError(OneLine(file.string()) + ": cannot store " + QuotedKeys(keys) + " (" + OneLine(reason) + ")") {}
+
 }  // namespace tr

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tr {
 
@@ -21,6 +22,8 @@ class StoreError : public std::runtime_error {
 class StoreWriteError : public StoreError {
  public:
   StoreWriteError(const std::filesystem::path& file, std::string_view key, std::string_view reason);
+  // Several values refused together: "FILE: cannot store "A", "B" (reason)".
+  StoreWriteError(const std::filesystem::path& file, const std::vector<std::string>& keys, std::string_view reason);
 };
 
 // Escapes control characters so that a message built from file names, keys or

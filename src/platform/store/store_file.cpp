@@ -5,11 +5,15 @@
 #include "platform/store/store_schema.h"
 
 #include <sqlite3.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <charconv>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace tr {
 namespace {
@@ -38,12 +42,15 @@ void RemoveQuietly(const fs::path& path) {
   fs::remove(path, error);  // best effort: the file may simply not be there
 }
 
-Database OpenConnection(const fs::path& file, int flags, std::chrono::milliseconds busyTimeout) {
+// `named` is the file that messages name (the settings database, even while a
+// temporary file is being made for it).
+Database OpenConnection(const fs::path& file, int flags, std::chrono::milliseconds busyTimeout,
+                        const fs::path& named) {
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(file.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   Database db(raw);
   if (rc != SQLITE_OK) {
-    throw StoreError(file, "cannot open the settings database (" + LastError(raw) + ")");
+    throw StoreError(named, "cannot open the settings database (" + LastError(raw) + FullDiskNote(named, LastError(raw)) + ")");
   }
   sqlite3_busy_timeout(db.get(), static_cast<int>(busyTimeout.count()));
   // A settings file is data, never code: no schema-defined functions, no schema tampering.
@@ -108,9 +115,9 @@ void CreateStoreFile(const fs::path& file, bool replaceEmptyFile) {
   const TemporaryDatabase temporary(SideFile(file, ".new-" + std::to_string(::getpid())));
   {
     const Database db =
-        OpenConnection(temporary.Path(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, std::chrono::milliseconds{0});
-    WriteSchema(db.get(), temporary.Path());
-    UseWriteAheadLog(db.get(), temporary.Path());
+        OpenConnection(temporary.Path(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, std::chrono::milliseconds{0}, file);
+    WriteSchema(db.get(), file);
+    UseWriteAheadLog(db.get(), file);
   }  // closing checkpoints the log into the file and removes it
 
   std::error_code error;
@@ -141,7 +148,7 @@ OpenedStoreFile OpenExistingFile(const fs::path& file, std::chrono::milliseconds
 
   // Opened without create; until the checks pass nothing is written and the
   // connection must not checkpoint on close.
-  Database db = OpenConnection(file, SQLITE_OPEN_READWRITE, busyTimeout);
+  Database db = OpenConnection(file, SQLITE_OPEN_READWRITE, busyTimeout, file);
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   try {
     CheckSchema(db.get(), file);
@@ -168,9 +175,37 @@ OpenedStoreFile OpenExistingFile(const fs::path& file, std::chrono::milliseconds
   }
 }
 
+// A game killed while it made its database leaves the temporary one behind
+// (FILE.new-PID and its journal); those of processes that are gone are cleared away.
+void RemoveStaleTemporaries(const fs::path& file) {
+  const std::string prefix = file.filename().string() + ".new-";
+  std::error_code error;
+  std::vector<fs::path> stale;
+  for (fs::directory_iterator it(file.parent_path(), error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) {
+      continue;
+    }
+    const std::string rest = name.substr(prefix.size());
+    pid_t pid = 0;
+    const auto [stop, parsed] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+    if (parsed != std::errc() || pid <= 0 || (stop != rest.data() + rest.size() && *stop != '-')) {
+      continue;
+    }
+    if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM) {
+      continue;  // still being made
+    }
+    stale.push_back(it->path());
+  }
+  for (const fs::path& path : stale) {
+    RemoveQuietly(path);
+  }
+}
+
 }  // namespace
 
 OpenedStoreFile OpenStoreFile(const fs::path& file, std::chrono::milliseconds busyTimeout) {
+  RemoveStaleTemporaries(file);
   std::error_code error;
   const fs::file_status status = fs::status(file, error);
   if (error && status.type() != fs::file_type::not_found) {

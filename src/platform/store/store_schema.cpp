@@ -1,5 +1,6 @@
 #include "platform/store/store_schema.h"
 
+#include "platform/store/data_folder.h"
 #include "platform/store/store_error.h"
 
 #include <sqlite3.h>
@@ -126,7 +127,7 @@ void ThrowReadFailure(sqlite3* db, int resultCode, const std::filesystem::path& 
   switch (resultCode & 0xff) {
     case SQLITE_NOTADB: throw StoreError(file, std::string(kNotOurs) + " (" + message + ")");
     case SQLITE_CORRUPT: throw StoreError(file, "damaged settings database (" + message + ")");
-    default: throw StoreError(file, "cannot read the settings (" + message + ")");
+    default: throw StoreError(file, "cannot read the settings (" + message + FullDiskNote(file, message) + ")");
   }
 }
 
@@ -148,7 +149,7 @@ void WriteSchema(sqlite3* db, const std::filesystem::path& file) {
   if (sqlite3_exec(db, script.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
     const std::string reason = error != nullptr ? error : LastError(db);
     sqlite3_free(error);
-    throw StoreError(file, "cannot create the settings database (" + reason + ")");
+    throw StoreError(file, "cannot create the settings database (" + reason + FullDiskNote(file, reason) + ")");
   }
 }
 
