@@ -450,6 +450,10 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
     land = Land(terrain, (round(cx), round(cz)))
     ground = _find(objects, "Ground")
     ground.update(position=[round(cx), 0, round(cz)], components=[comp("Terrain", **terrain)])
+    # A fixed floor a little under the lowest land: catches anything that slips through
+    # the ground, and is the ground a window without terrain drawing shows.
+    low = min(p[1] for p in pts) - 1.5
+    objects.insert(objects.index(ground) + 1, box("Floor", (round(cx), round(low - 1, 2), round(cz)), (round(sx), 2, round(sz))))
 
     # The route.
     route_index = objects.index(_find(objects, "Route"))

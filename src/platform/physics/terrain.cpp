@@ -200,6 +200,8 @@ void Terrain::Describe(FieldBinder& b) {
   b.Field("shoulder", shoulder);
   b.Field("baseHeight", baseHeight);
   b.Field("friction", friction);
+  b.Field("rimHeight", rimHeight);
+  b.Field("rimWidth", rimWidth);
 }
 
 }  // namespace tr
