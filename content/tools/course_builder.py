@@ -422,7 +422,7 @@ def _ramp(name, road, d, height, length, width, color):
 def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0, hill_scale=110.0,
               seconds=30, minutes=0, czasdodany=1, nagroda=15, wygrana=150, easy=(0, 0), normal=(0, 0),
               miasto=False, jumps=(), cans=(0.12, 0.55), extra_cans=(), obstacles=(), hurry=0.35, gates=(0.2, 0.55),
-              trees=120, rocks=25, fences=(), city=None, prefabs=PREFABS):
+              trees=120, rocks=25, fences=(), city=None, village=None, prefabs=PREFABS):
     """A course on a landscape. `control` is the loop's (x, z, height) control points, in
     riding order; positions along the route (jumps, cans, gates ...) are fractions of a lap."""
     pts = catmull_loop(control, spacing)
@@ -637,7 +637,39 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
             k += 1
     if city:
         objects += _city_blocks(city, land, road, half_width, rand)
+    if village:
+        objects += _village(village, land, road, half_width, rand)
     return objects
+
+
+def _village(span, land, road, half_width, rand):
+    """Houses along both sides of the road: walls, a gable roof and a door; solid, set back
+    from the road's edge so that the racing line stays clear."""
+    out = []
+    walls = [(0.92, 0.88, 0.78), (0.85, 0.75, 0.6), (0.95, 0.95, 0.92), (0.8, 0.82, 0.85)]
+    roofs = [(0.6, 0.2, 0.15), (0.45, 0.25, 0.2), (0.3, 0.3, 0.35)]
+    d, n = span[0] * road.length, 0
+    while d < span[1] * road.length:
+        for side in (-1, 1):
+            if rand() < 0.2:
+                continue
+            w, depth, h = 7 + rand() * 3, 7 + rand() * 3, 4 + rand() * 3
+            (x, _, z), yaw = road.beside(d, side * (half_width + 6.5 + depth / 2))
+            if land.road_distance(x, z) < half_width + 2.5 + math.hypot(w, depth) / 2:
+                continue  # the inside of a bend, or another part of the road
+            y = land.height(x, z)
+            wall, roof = walls[int(rand() * len(walls)) % len(walls)], roofs[int(rand() * len(roofs)) % len(roofs)]
+            out.append({"name": "House%02d" % n, "position": [round(x, 2), round(y, 2), round(z, 2)],
+                        "rotation": [0, round(yaw + (90 if side > 0 else -90), 2), 0],
+                        "components": [comp("BoxCollider", center=[0, h / 2 - 1, 0], size=[round(w, 2), round(h + 2, 2), round(depth, 2)]),
+                                       shape("Box", (w, h + 2, depth), (0, h / 2 - 1, 0), wall),
+                                       shape("Wedge", (w + 0.6, 2.2, depth / 2 + 0.3), (0, h + 1.1, -depth / 4), roof),
+                                       shape("Wedge", (w + 0.6, 2.2, depth / 2 + 0.3), (0, h + 1.1, depth / 4), roof, rotation=[0, 180, 0]),
+                                       shape("Box", (1.2, 2.2, 0.1), (0, 1.1, -depth / 2 - 0.02), (0.35, 0.22, 0.12)),
+                                       shape("Box", (1.4, 1.1, 0.1), (w / 4 + 0.6, h * 0.6, -depth / 2 - 0.02), (0.55, 0.75, 0.95), glow=True)]})
+            n += 1
+        d += 16.0
+    return out
 
 
 def _city_blocks(city, land, road, half_width, rand):

@@ -61,9 +61,8 @@ COURSES = [
                             nagroda=30, wygrana=450, gates=(0.42, 0.75), cans=(0.1, 0.45), extra_cans=(0.65, 0.85),
                             obstacles=[(0.25, 5.2), (0.4, -5.2), (0.58, 5.2), (0.72, -5.2)], hurry=0.5,
                             jumps=[(0.04, 1.1, 9.0), (0.68, 1.1, 9.0), (0.94, 1.3, 9.5)], trees=120, rocks=30,
-                            fences=[(0.3, 0.38, -1), (0.3, 0.38, 1)],
-                            city={"blocks": [(-150, 180, -80, 300), (-300, 280, -200, 330)], "lot": 20.0, "height": 8})),
-    ("course5", STREETS, dict(seed=53, theme="city", hill_height=20, hill_scale=150, seconds=59, minutes=9, czasdodany=0,
+                            fences=[(0.8, 0.88, -1), (0.8, 0.88, 1)], village=(0.44, 0.56))),
+    ("course5", STREETS, dict(seed=53, theme="city", hill_height=3, hill_scale=150, seconds=59, minutes=9, czasdodany=0,
                               nagroda=35, wygrana=550, miasto=True, gates=(0.25, 0.6), cans=(0.15, 0.45),
                               extra_cans=(0.7,), obstacles=[(0.35, 6.5)], hurry=0.55, trees=20, rocks=0, city=CITY)),
 ]
