@@ -1,11 +1,13 @@
-"""Builds course scenes: a closed loop of road on a field with everything a ride needs.
+"""Builds course scenes: a closed loop of road with everything a ride needs.
 
 A course has route waypoints, three checkpoints (the first a trigger gate, the other
 two progress thresholds), energy cans, an obstacle, a hurry-up zone, the intro rig and
 the ride camera, the timer, the progress ring, the guidance arrow, the rider's controls
-and both vehicle variants. `course(...)` returns the scene's object list; `write()`
-writes a scene file. Used by content/tools/generate_courses.py and by the tests'
-fixture course.
+and both vehicle variants. `course(...)` returns the plain scene's object list: an oval
+on a flat field (the tests' fixture course). `landscape(...)` makes a real course from
+it: the same objects, moved onto a road through a Terrain, with climbs, jumps, gates,
+scenery and a look (MeshShape) for everything the rider sees. `write()` writes a scene
+file. Used by content/tools/generate_courses.py and by the tests' fixture course.
 """
 import json
 import math
