@@ -431,7 +431,10 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
     road = Road(pts)
     L = road.length
     lead = 40.0   # the tracker's progress point runs about this far ahead of the rider
-    g1, g2, g3 = gates[0] * L, gates[1] * L, L - 18.0
+    # The last gate is the finish just before the start line; in the city, where only
+    # the gates count, it stands well away from the start so that nobody reversing off
+    # the line takes it first.
+    g1, g2, g3 = gates[0] * L, gates[1] * L, (0.88 * L if miasto else L - 18.0)
     objects = course(seconds=seconds, minutes=minutes, czasdodany=czasdodany, nagroda=nagroda, wygrana=wygrana,
                      thresholds=(round((g2 + lead) / 1140.0, 4), round((g3 + lead) / 1140.0, 4)), miasto=miasto,
                      prefabs=prefabs)
@@ -489,8 +492,9 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
                        shape("Box", (2 * half_width, 0.5, 0.35), (0, 6.0, 0), (1, 1, 1), glow=True)]})
 
     # Checkpoints: a gate for each; the banner is the checkpoint object itself, so it
-    # goes when the checkpoint is passed. The first gate is the trigger; the other two
-    # are passed by progress and, like the first, by riding through them.
+    # goes when the checkpoint is passed. The first gate is a trigger; the other two are
+    # passed by progress along the route (which cannot be taken out of order), except in
+    # the city, where progress does not count and all three gates are triggers.
     gate_width = 2 * half_width + 2
     for k, d in ((1, g1), (2, g2), (3, g3)):
         gate = "Gate%d" % k
@@ -500,10 +504,10 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
             o["components"][0]["fields"]["size"] = [gate_width, 3, 2]
         else:
             pos, yaw = road.beside(d, 0, 1.5)
-            o = {"name": gate, "position": [round(v, 3) for v in pos], "rotation": [0, round(yaw, 2), 0],
-                 "components": [comp("BoxCollider", size=[gate_width, 3, 2], isTrigger=True),
-                                comp("Checkpoint", checkpoint="@checkpoint%d" % k, check="@Notice")]}
-            objects.append(o)
+            if miasto:
+                objects.append({"name": gate, "position": [round(v, 3) for v in pos], "rotation": [0, round(yaw, 2), 0],
+                                "components": [comp("BoxCollider", size=[gate_width, 3, 2], isTrigger=True),
+                                               comp("Checkpoint", checkpoint="@checkpoint%d" % k, check="@Notice")]})
         gp, _ = road.beside(d, 0, 0)
         colours = {1: (0.1, 0.6, 1.0), 2: (1.0, 0.75, 0.1), 3: (0.95, 0.2, 0.25)}
         objects.append({"name": gate + "Posts", "position": [round(v, 3) for v in gp], "rotation": [0, round(yaw, 2), 0],
