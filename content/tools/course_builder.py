@@ -463,7 +463,7 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
     # The route.
     route_index = objects.index(_find(objects, "Route"))
     objects[:] = [o for o in objects if o.get("parent") != "Route"]
-    objects[route_index + 1:route_index + 1] = [{"name": "W%03d" % i, "parent": "Route", "position": list(p)}
+    objects[route_index + 1:route_index + 1] = [{"name": "W%02d" % i, "parent": "Route", "position": list(p)}
                                                 for i, p in enumerate(pts)]
 
     def on_road(name, d, lateral=0.0, up=0.0):
