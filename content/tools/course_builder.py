@@ -346,7 +346,7 @@ class Land:
         rim = f.get("rimHeight", 0)
         if rim > 0:
             u = min(1.0, max(0.0, 1 - edge / f.get("rimWidth", 30)))
-            h += rim * u * u * (3 - 2 * u)
+            h += rim * u * u * (3 - 2 * u) * t
         return h
 
 

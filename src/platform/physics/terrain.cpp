@@ -133,6 +133,7 @@ void Terrain::BuildGrid() {
       const float px = origin_.x + static_cast<float>(c) * cell, pz = origin_.z + static_cast<float>(r) * cell;
       const float hill = Hills(px, pz, seed, scale) * hills;
       float h = centre.y + base + hill;
+      float offRoad = 1.0f;  // 0 on the road, rising to 1 beyond its shoulder
       if (!legs.empty()) {
         float nearest = std::numeric_limits<float>::max(), nearestHeight = 0.0f;
         double weighted = 0.0, weights = 0.0;
@@ -150,12 +151,13 @@ void Terrain::BuildGrid() {
         // The land: the road's general height here with the hills on top, so the road
         // runs along the valley floor. On the road: exactly the road's own height.
         const float land = static_cast<float>(weighted / weights) + base + hill;
-        h = mathf::LerpUnclamped(nearestHeight, land, SmoothStep01((nearest - halfWidth) / blendWidth));
+        offRoad = SmoothStep01((nearest - halfWidth) / blendWidth);
+        h = mathf::LerpUnclamped(nearestHeight, land, offRoad);
       }
-      if (rim > 0.0f) {
+      if (rim > 0.0f) {  // never under the road itself
         const float edge = std::min({px - origin_.x, pz - origin_.z, origin_.x + static_cast<float>(columns_) * cell - px,
                                      origin_.z + static_cast<float>(rows_) * cell - pz});
-        h += rim * SmoothStep01(1.0f - edge / rimSpan);
+        h += rim * SmoothStep01(1.0f - edge / rimSpan) * offRoad;
       }
       heights_[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_ + 1) + static_cast<std::size_t>(c)] = h;
     }

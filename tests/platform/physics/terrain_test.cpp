@@ -87,6 +87,18 @@ TEST_F(TerrainTest, HeightAtIsWhereARayDownMeetsTheGround) {
   EXPECT_GT(land.HeightAt(-129, 0), land.HeightAt(-100, 0) + 20) << "the rim rises at the edge";
 }
 
+TEST_F(TerrainTest, TheRimNeverLiftsARoadThatRunsToTheEdge) {
+  Terrain& land = Make([](Terrain& t) {
+    t.size = {200, 200};
+    t.hillHeight = 0;
+    t.roadPoints = {{0, 3, -120}, {0, 3, 120}};
+    t.closedRoad = false;
+    t.rimHeight = 30;
+  });
+  for (float z : {-99.0f, -80.0f, 0.0f, 99.0f}) EXPECT_NEAR(land.HeightAt(0, z), 3.0f, 0.01f) << z;
+  EXPECT_GT(land.HeightAt(-99, 0), 20.0f);
+}
+
 TEST_F(TerrainTest, DamagedFieldsGiveAPlainUsableGround) {
   struct Case {
     const char* what;
