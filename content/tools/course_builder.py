@@ -578,6 +578,8 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
     # that faces the guide) shows the way. The wrong-way sign comes up above it.
     arrow = _find(objects, "GuideArrow")
     arrow.update(parent="RideCamera", position=[0, 0.35, 4.5])
+    if miasto:
+        arrow["active"] = False  # the free ride shows no way (the timer would hide it anyway)
     arrow["components"] += [shape("Cone", (0.5, 0.8, 0.25), (0, 0, -0.55), (1.0, 0.85, 0.1), rotation=[-90, 0, 0], glow=True),
                             shape("Box", (0.22, 0.12, 0.7), (0, 0, 0.2), (1.0, 0.85, 0.1), glow=True)]
     ind = _find(objects, "GuideIndicator")
