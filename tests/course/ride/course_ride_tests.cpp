@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -110,6 +112,46 @@ INSTANTIATE_TEST_SUITE_P(Courses, OwnCourseRide,
                                            OwnCourse{"phone", 3, 0, 400}, OwnCourse{"phone", 4, 0, 510},
                                            OwnCourse{"phone", 5, 0, 620}, OwnCourse{"phone", 4, 1, 510},
                                            OwnCourse{"cabinet", 2, 0, 180}, OwnCourse{"cabinet", 6, 1, 290}));
+
+// The landscape under every course of both lists is pressed flat along exactly the
+// route the rider follows, and both vehicles start on that road.
+TEST(OwnCourseScenes, TheLandIsFlattenedAlongTheRouteAndTheVehiclesStartOnIt) {
+  int courses = 0;
+  for (const char* list : {"phone.json", "cabinet.json"}) {
+    const auto listPath = FixturePath("../../content/" + std::string(list));
+    const auto scenes = nlohmann::json::parse(ReadFile(listPath));
+    for (const auto& file : scenes["scenes"]) {
+      const auto scenePath = listPath.parent_path() / file.get<std::string>();
+      SCOPED_TRACE(scenePath.string());
+      const auto scene = nlohmann::json::parse(ReadFile(scenePath));
+      nlohmann::json road, route = nlohmann::json::array();
+      std::map<std::string, nlohmann::json> starts;
+      for (const auto& o : scene["objects"]) {
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+          if (c["type"] == "Terrain") road = c["fields"]["roadPoints"];
+        if (o.value("parent", nlohmann::json()) == "Route") route.push_back(o["position"]);
+        if (o.contains("name") && (o["name"] == "Player" || o["name"] == "Player2")) starts[o["name"]] = o["position"];
+      }
+      if (road.is_null()) continue;  // a screen, not a course
+      ++courses;
+      EXPECT_EQ(road, route);
+      ASSERT_EQ(starts.size(), 2u);
+      for (const auto& [name, at] : starts) {
+        double best = 1e9, height = 0;
+        for (const auto& p : route) {
+          const double d = std::hypot(p[0].get<double>() - at[0].get<double>(), p[2].get<double>() - at[2].get<double>());
+          if (d < best) {
+            best = d;
+            height = p[1].get<double>();
+          }
+        }
+        EXPECT_LT(best, 15.0) << name << " starts on the road";
+        EXPECT_NEAR(at[1].get<double>(), height + 0.25, 0.3) << name << " starts just above it";
+      }
+    }
+  }
+  EXPECT_GE(courses, 7) << "five phone courses and the cabinet's two";
+}
 
 }  // namespace
 }  // namespace tr::test
