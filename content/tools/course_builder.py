@@ -1,11 +1,13 @@
-"""Builds course scenes: a closed loop of road on a field with everything a ride needs.
+"""Builds course scenes: a closed loop of road with everything a ride needs.
 
 A course has route waypoints, three checkpoints (the first a trigger gate, the other
 two progress thresholds), energy cans, an obstacle, a hurry-up zone, the intro rig and
 the ride camera, the timer, the progress ring, the guidance arrow, the rider's controls
-and both vehicle variants. `course(...)` returns the scene's object list; `write()`
-writes a scene file. Used by content/tools/generate_courses.py and by the tests'
-fixture course.
+and both vehicle variants. `course(...)` returns the plain scene's object list: an oval
+on a flat field (the tests' fixture course). `landscape(...)` makes a real course from
+it: the same objects, moved onto a road through a Terrain, with climbs, jumps, gates,
+scenery and a look (MeshShape) for everything the rider sees. `write()` writes a scene
+file. Used by content/tools/generate_courses.py and by the tests' fixture course.
 """
 import json
 import math
@@ -193,3 +195,533 @@ def write(name, objects, folder="."):
     return name + ".json"
 
 
+
+
+# ---------------------------------------------------------------------------------------
+# Landscape courses: a closed road through hills, with height changes, jumps, gates,
+# pickups, obstacles and scenery, each with its own look. `landscape(...)` starts from
+# the plain course above (same objects, same names) and moves its pieces onto the road.
+# ---------------------------------------------------------------------------------------
+
+def shape(kind, size, center=(0, 0, 0), color=(0.8, 0.8, 0.8), rotation=None, glow=False, alpha=None):
+    f = {"shape": kind, "size": [round(v, 3) for v in size], "color": [round(v, 3) for v in color]}
+    if any(center):
+        f["center"] = [round(v, 3) for v in center]
+    if rotation:
+        f["rotation"] = list(rotation)
+    if glow:
+        f["glow"] = True
+    if alpha is not None:
+        f["alpha"] = alpha
+    return {"type": "MeshShape", "fields": f}
+
+
+def catmull_loop(control, spacing):
+    """Points every `spacing` metres (roughly) along a closed Catmull-Rom curve through (x, z, y) controls."""
+    n = len(control)
+    dense = []
+    for i in range(n):
+        p0, p1, p2, p3 = (control[(i + k) % n] for k in (-1, 0, 1, 2))
+        steps = 40
+        for s in range(steps):
+            t = s / steps
+            t2, t3 = t * t, t * t * t
+            dense.append(tuple(0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 + (-a + 3 * b - 3 * c + d) * t3)
+                               for a, b, c, d in zip(p0, p1, p2, p3)))
+    out, run = [dense[0]], 0.0
+    for a, b in zip(dense, dense[1:] + dense[:1]):
+        run += math.dist((a[0], a[2]), (b[0], b[2]))
+        if run >= spacing:
+            out.append(b)
+            run = 0.0
+    if math.dist((out[-1][0], out[-1][2]), (out[0][0], out[0][2])) < spacing * 0.5:
+        out.pop()
+    return [(round(x, 2), round(y, 2), round(z, 2)) for x, z, y in out]
+
+
+class Road:
+    """The route as the game measures it: straight 3D legs between waypoints, closed."""
+
+    def __init__(self, pts):
+        self.pts = pts
+        self.cum = [0.0]
+        for a, b in zip(pts, pts[1:] + pts[:1]):
+            self.cum.append(self.cum[-1] + math.dist(a, b))
+        self.length = self.cum[-1]
+
+    def at(self, d):
+        """(position, unit heading in the ground plane, yaw degrees) at distance d."""
+        d %= self.length
+        i = max(k for k in range(len(self.pts)) if self.cum[k] <= d)
+        a, b = self.pts[i], self.pts[(i + 1) % len(self.pts)]
+        t = (d - self.cum[i]) / max(self.cum[i + 1] - self.cum[i], 1e-6)
+        p = tuple(u + (v - u) * t for u, v in zip(a, b))
+        hx, hz = b[0] - a[0], b[2] - a[2]
+        m = math.hypot(hx, hz) or 1.0
+        return p, (hx / m, hz / m), math.degrees(math.atan2(hx, hz))
+
+    def beside(self, d, lateral, up=0.0):
+        """The point `lateral` metres to the right of the road at distance d (negative: left)."""
+        p, (hx, hz), yaw = self.at(d)
+        return (p[0] + hz * lateral, p[1] + up, p[2] - hx * lateral), yaw
+
+    def grade(self, d, span=8.0):
+        a, _, _ = self.at(d - span)
+        b, _, _ = self.at(d + span)
+        return (b[1] - a[1]) / (2 * span)
+
+
+# The landscape's height, as the Terrain component makes it (same noise, same blend), so
+# that scenery stands on the ground.
+def _lattice(x, z, seed):
+    m = 0xffffffff
+    h = ((x & m) * 374761393 + (z & m) * 668265263 + (seed & m) * 2246822519) & m
+    h = ((h ^ (h >> 13)) * 1274126177) & m
+    h ^= h >> 16
+    return (h & 0xffff) / 65535.0
+
+
+def _noise(x, z, seed):
+    fx, fz = math.floor(x), math.floor(z)
+    ix, iz = int(fx), int(fz)
+    tx, tz = x - fx, z - fz
+    tx, tz = tx * tx * (3 - 2 * tx), tz * tz * (3 - 2 * tz)
+    a = _lattice(ix, iz, seed) + (_lattice(ix + 1, iz, seed) - _lattice(ix, iz, seed)) * tx
+    b = _lattice(ix, iz + 1, seed) + (_lattice(ix + 1, iz + 1, seed) - _lattice(ix, iz + 1, seed)) * tx
+    return a + (b - a) * tz
+
+
+def _hills(x, z, seed, scale):
+    total = amp_sum = 0.0
+    amp = 1.0
+    for octave in range(3):
+        total += _noise(x / scale, z / scale, seed + octave * 31) * amp
+        amp_sum += amp
+        scale *= 0.5
+        amp *= 0.45
+    return total / amp_sum
+
+
+class Land:
+    def __init__(self, fields, centre):
+        self.f, self.centre = fields, centre
+        pts = fields["roadPoints"]
+        self.legs = []
+        for a, b in zip(pts, pts[1:] + pts[:1]):
+            self.legs.append((a, b, math.hypot(b[0] - a[0], b[2] - a[2])))
+
+    def road_distance(self, x, z):
+        best = (1e9, 0.0)
+        for a, b, _ in self.legs:
+            best = min(best, self._near(x, z, a, b))
+        return best[0]
+
+    @staticmethod
+    def _near(x, z, a, b):
+        dx, dz = b[0] - a[0], b[2] - a[2]
+        ls = dx * dx + dz * dz
+        t = 0.0 if ls < 1e-8 else min(1.0, max(0.0, ((x - a[0]) * dx + (z - a[2]) * dz) / ls))
+        return math.hypot(a[0] + dx * t - x, a[2] + dz * t - z), a[1] + (b[1] - a[1]) * t
+
+    def height(self, x, z):
+        f = self.f
+        hw, sh = f["roadHalfWidth"], f["shoulder"]
+        reach = (sh + hw) ** 2 * 4
+        hill = _hills(x, z, f["seed"], f["hillScale"]) * f["hillHeight"]
+        near, near_h, wsum, wy = 1e9, 0.0, 0.0, 0.0
+        for a, b, length in self.legs:
+            d, y = self._near(x, z, a, b)
+            if d < near:
+                near, near_h = d, y
+            w = (length + 1) / (d * d + reach)
+            wsum += w
+            wy += w * y
+        land = wy / wsum + f["baseHeight"] + hill
+        t = min(1.0, max(0.0, (near - hw) / sh))
+        t = t * t * (3 - 2 * t)
+        h = near_h + (land - near_h) * t
+        sx, sz = f["size"]
+        edge = min(x - (self.centre[0] - sx / 2), z - (self.centre[1] - sz / 2),
+                   self.centre[0] + sx / 2 - x, self.centre[1] + sz / 2 - z)
+        rim = f.get("rimHeight", 0)
+        if rim > 0:
+            u = min(1.0, max(0.0, 1 - edge / f.get("rimWidth", 30)))
+            h += rim * u * u * (3 - 2 * u) * t
+        return h
+
+
+def _posts_and_banner(width, height, post_color, banner_color, text_band=None):
+    """Two posts either side of the road; the banner is separate (it goes with the checkpoint)."""
+    half = width / 2
+    return [shape("Cylinder", (0.4, height, 0.4), (-half, height / 2, 0), post_color),
+            shape("Cylinder", (0.4, height, 0.4), (half, height / 2, 0), post_color),
+            shape("Sphere", (0.7, 0.7, 0.7), (-half, height + 0.2, 0), banner_color, glow=True),
+            shape("Sphere", (0.7, 0.7, 0.7), (half, height + 0.2, 0), banner_color, glow=True)]
+
+
+def _banner(width, height, color):
+    return [shape("Box", (width, 1.1, 0.25), (0, height - 0.6, 0), color),
+            shape("Box", (width * 0.6, 0.35, 0.3), (0, height - 0.6, 0), (1, 1, 1), glow=True)]
+
+
+# What the scenery of each look is made of.
+THEMES = {
+    "meadow": {"tree": (0.2, 0.55, 0.2), "tree2": (0.35, 0.6, 0.2), "trunk": (0.45, 0.3, 0.15), "rock": (0.55, 0.55, 0.5),
+               "fence": (0.75, 0.6, 0.4), "trees": 0.8},
+    "valley": {"tree": (0.15, 0.45, 0.15), "tree2": (0.25, 0.55, 0.15), "trunk": (0.4, 0.27, 0.13), "rock": (0.5, 0.5, 0.48),
+               "fence": (0.7, 0.55, 0.35), "trees": 0.85},
+    "mountain": {"tree": (0.12, 0.35, 0.2), "tree2": (0.2, 0.4, 0.25), "trunk": (0.35, 0.25, 0.15), "rock": (0.48, 0.45, 0.42),
+                 "fence": (0.6, 0.5, 0.35), "trees": 0.45},
+    "hilltown": {"tree": (0.25, 0.5, 0.18), "tree2": (0.45, 0.55, 0.2), "trunk": (0.45, 0.3, 0.15), "rock": (0.6, 0.55, 0.5),
+                 "fence": (0.9, 0.9, 0.85), "trees": 0.65},
+    "city": {"tree": (0.2, 0.5, 0.2), "tree2": (0.3, 0.55, 0.25), "trunk": (0.4, 0.3, 0.2), "rock": (0.6, 0.6, 0.6),
+             "fence": (0.3, 0.3, 0.32), "trees": 0.3},
+}
+
+
+def _rng(seed):
+    state = [seed * 2654435761 % 4294967296 or 1]
+
+    def rand():
+        state[0] = (state[0] * 1103515245 + 12345) % 2147483648
+        return state[0] / 2147483648.0
+    return rand
+
+
+def _find(objects, name):
+    for o in objects:
+        if o.get("name") == name:
+            return o
+    raise KeyError(name)
+
+
+def _place(o, pos, yaw=None):
+    o["position"] = [round(v, 3) for v in pos]
+    if yaw is not None:
+        o["rotation"] = [0, round(yaw, 2), 0]
+
+
+def _ramp(name, road, d, height, length, width, color):
+    """A tilted solid box on the road whose top rises from the road at d to `height` at d + length."""
+    p0, _, yaw = road.at(d)
+    angle = math.atan2(height, length)
+    thick = height + 0.8
+    slope = math.hypot(height, length)
+    # The top face's front edge sits on the road; the rest of the box hangs below the top.
+    along = thick / 2 * math.sin(angle) + slope / 2 * math.cos(angle)
+    rise = -thick / 2 * math.cos(angle) + slope / 2 * math.sin(angle)
+    (x, _, z), _ = road.beside(d + along, 0.0)
+    size = (width, thick, slope)
+    return {"name": name, "position": [round(x, 3), round(p0[1] - 0.05 + rise, 3), round(z, 3)],
+            "rotation": [round(-math.degrees(angle), 2), round(yaw, 2), 0],
+            "components": [comp("BoxCollider", size=list(size), friction=0.9),
+                           shape("Box", size, color=color),
+                           shape("Box", (width + 0.1, 0.12, 0.6), (0, thick / 2, slope / 2 - 0.3), (1, 0.85, 0.1), glow=True),
+                           shape("Box", (0.3, 0.14, slope), (-width / 2 + 0.2, thick / 2, 0), (1, 1, 1)),
+                           shape("Box", (0.3, 0.14, slope), (width / 2 - 0.2, thick / 2, 0), (1, 1, 1))]}
+
+
+def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0, hill_scale=110.0,
+              seconds=30, minutes=0, czasdodany=1, nagroda=15, wygrana=150, easy=(0, 0), normal=(0, 0),
+              miasto=False, jumps=(), cans=(0.12, 0.55), extra_cans=(), obstacles=(), hurry=0.35, gates=(0.2, 0.55),
+              trees=120, rocks=25, fences=(), city=None, village=None, prefabs=PREFABS):
+    """A course on a landscape. `control` is the loop's (x, z, height) control points, in
+    riding order; positions along the route (jumps, cans, gates ...) are fractions of a lap."""
+    pts = catmull_loop(control, spacing)
+    road = Road(pts)
+    L = road.length
+    lead = 40.0   # the tracker's progress point runs about this far ahead of the rider
+    # The last gate is the finish just before the start line; in the city, where only
+    # the gates count, it stands well away from the start so that nobody reversing off
+    # the line takes it first.
+    g1, g2, g3 = gates[0] * L, gates[1] * L, (0.88 * L if miasto else L - 18.0)
+    objects = course(seconds=seconds, minutes=minutes, czasdodany=czasdodany, nagroda=nagroda, wygrana=wygrana,
+                     thresholds=(round((g2 + lead) / 1140.0, 4), round((g3 + lead) / 1140.0, 4)), miasto=miasto,
+                     prefabs=prefabs)
+    timer = _find(objects, "Timer")["components"][0]["fields"]
+    timer.update(easyMinutes=easy[0], easySeconds=easy[1], normalMinutes=normal[0], normalSeconds=normal[1])
+    rand = _rng(seed)
+    th = THEMES[theme]
+
+    # The ground: the terrain, pressed flat along the route, with a rim at its edges.
+    xs, zs = [p[0] for p in pts], [p[2] for p in pts]
+    cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
+    sx, sz = max(xs) - min(xs) + 260, max(zs) - min(zs) + 260
+    half_width = 8.0 if city else 6.5
+    terrain = {"size": [round(sx), round(sz)], "cellSize": 4.0, "seed": seed, "hillHeight": hill_height,
+               "hillScale": hill_scale, "roadPoints": [list(p) for p in pts], "closedRoad": True,
+               "roadHalfWidth": half_width, "shoulder": 16.0, "baseHeight": -0.05, "friction": 0.9,
+               "rimHeight": 25.0, "rimWidth": 40.0}
+    land = Land(terrain, (round(cx), round(cz)))
+    ground = _find(objects, "Ground")
+    ground.update(position=[round(cx), 0, round(cz)], components=[comp("Terrain", **terrain)])
+    # A fixed floor a little under the lowest land: catches anything that slips through
+    # the ground, and is the ground a window without terrain drawing shows.
+    low = min(p[1] for p in pts) - 1.5
+    objects.insert(objects.index(ground) + 1, box("Floor", (round(cx), round(low - 1, 2), round(cz)), (round(sx), 2, round(sz))))
+
+    # The route.
+    route_index = objects.index(_find(objects, "Route"))
+    objects[:] = [o for o in objects if o.get("parent") != "Route"]
+    objects[route_index + 1:route_index + 1] = [{"name": "W%02d" % i, "parent": "Route", "position": list(p)}
+                                                for i, p in enumerate(pts)]
+
+    def on_road(name, d, lateral=0.0, up=0.0):
+        pos, yaw = road.beside(d, lateral, up)
+        _place(_find(objects, name), pos, yaw)
+        return pos, yaw
+
+    # Start: the vehicles, the respawn point, the camera switches and the intro rig.
+    start = 6.0
+    for v in ("Player", "Player2"):
+        on_road(v, start, 0, 0.25)
+    on_road("RespawnPoint", start, 0, 1.0)
+    on_road("StartSwitch", start, 0, 1.0)
+    on_road("StartSwitch2", start + 55, 0, 1.5)
+    _find(objects, "StartSwitch2")["components"][0]["fields"]["size"] = [2 * half_width + 4, 4, 2]
+    rig, yaw = road.beside(start - 40, 30, 20)
+    _place(_find(objects, "IntroRig"), rig, yaw - 30)
+    on_road("RideCamera", start - 6, 0, 3)
+    sp, syaw = road.beside(0.0, 0, 0.03)
+    objects.append({"name": "StartLine", "position": [round(v, 3) for v in sp], "rotation": [0, round(syaw, 2), 0],
+                    "components": [shape("Box", (2 * half_width, 0.06, 1.2), color=(0.95, 0.95, 0.95)),
+                                   shape("Box", (2 * half_width, 0.07, 0.4), (0, 0, 0.8), (0.1, 0.1, 0.1))]})
+    objects.append({"name": "StartArch", "position": [round(v, 3) for v in sp], "rotation": [0, round(syaw, 2), 0],
+                    "components": _posts_and_banner(2 * half_width + 3, 6.5, (0.85, 0.85, 0.85), (1, 0.3, 0.1))
+                    + [shape("Box", (2 * half_width + 3, 1.3, 0.3), (0, 6.0, 0), (0.1, 0.1, 0.1)),
+                       shape("Box", (2 * half_width, 0.5, 0.35), (0, 6.0, 0), (1, 1, 1), glow=True)]})
+
+    # Checkpoints: a gate for each; the banner is the checkpoint object itself, so it
+    # goes when the checkpoint is passed. The first gate is a trigger; the other two are
+    # passed by progress along the route (which cannot be taken out of order), except in
+    # the city, where progress does not count and all three gates are triggers.
+    gate_width = 2 * half_width + 2
+    for k, d in ((1, g1), (2, g2), (3, g3)):
+        gate = "Gate%d" % k
+        if k == 1:
+            pos, yaw = on_road(gate, d, 0, 1.5)
+            o = _find(objects, gate)
+            o["components"][0]["fields"]["size"] = [gate_width, 3, 2]
+        else:
+            pos, yaw = road.beside(d, 0, 1.5)
+            if miasto:
+                objects.append({"name": gate, "position": [round(v, 3) for v in pos], "rotation": [0, round(yaw, 2), 0],
+                                "components": [comp("BoxCollider", size=[gate_width, 3, 2], isTrigger=True),
+                                               comp("Checkpoint", checkpoint="@checkpoint%d" % k, check="@Notice")]})
+        gp, _ = road.beside(d, 0, 0)
+        colours = {1: (0.1, 0.6, 1.0), 2: (1.0, 0.75, 0.1), 3: (0.95, 0.2, 0.25)}
+        objects.append({"name": gate + "Posts", "position": [round(v, 3) for v in gp], "rotation": [0, round(yaw, 2), 0],
+                        "components": _posts_and_banner(gate_width + 1, 5.5, (0.9, 0.9, 0.9), colours[k])})
+        cp = _find(objects, "checkpoint%d" % k)
+        _place(cp, gp, yaw)
+        cp["components"] = _banner(gate_width + 1, 5.5, colours[k])
+
+    # Energy cans: a coloured can in a pickup volume on the road.
+    can_list = list(cans) + list(extra_cans)
+    for i, frac in enumerate(can_list, start=1):
+        name = "Can%d" % i
+        lateral = (-2.0, 2.0)[i % 2]
+        if i > 2:
+            objects.append(box(name, (0, 0, 0), (3, 2, 3), trigger=True,
+                               extra=[comp("AudioSource", clip="can-pickup"), comp("EnergyCanPicker", Puszka="@%sModel" % name)]))
+            objects.append({"name": name + "Model"})
+        on_road(name, frac * L, lateral, 1.0)
+        on_road(name + "Model", frac * L, lateral, 0.9)
+        _find(objects, name + "Model")["components"] = [
+            shape("Can", (0.7, 1.2, 0.7), color=(0.1, 0.85, 0.3)),
+            shape("Box", (0.72, 0.35, 0.72), (0, 0.05, 0), (0.05, 0.05, 0.05)),
+            shape("Sphere", (1.6, 1.6, 1.6), color=(0.3, 1.0, 0.4), glow=True, alpha=0.25)]
+
+    # Obstacles beside the racing line: rocks, logs and barrels that stop you if you hit them.
+    kinds = ["rock", "log", "barrel"]
+    for i, (frac, lateral) in enumerate(obstacles or [(0.3, 5.0)]):
+        name = "Rock" if i == 0 else "Obstacle%d" % i
+        kind = kinds[i % 3]
+        if i > 0:
+            objects.append(box(name, (0, 0, 0), (1, 1, 1), tag="Przeszkody"))
+        pos, yaw = road.beside(frac * L, lateral)
+        o = _find(objects, name)
+        if kind == "rock":
+            size, look = (1.6, 1.0, 1.6), [shape("Sphere", (1.9, 1.3, 1.8), (0, 0.1, 0), th["rock"]),
+                                           shape("Sphere", (1.0, 0.8, 1.1), (0.6, -0.1, 0.4), th["rock"])]
+        elif kind == "log":
+            size, look = (0.8, 0.8, 4.0), [shape("Cylinder", (0.8, 4.0, 0.8), color=(0.45, 0.3, 0.15), rotation=[90, 0, 0]),
+                                           shape("Cylinder", (0.6, 0.05, 0.6), (0, 0, 2.01), (0.8, 0.65, 0.4), rotation=[90, 0, 0])]
+        else:
+            size, look = (1.2, 1.2, 1.2), [shape("Cylinder", (0.6, 1.0, 0.6), (-0.3, 0, 0), (0.8, 0.2, 0.1)),
+                                           shape("Cylinder", (0.6, 1.0, 0.6), (0.35, 0, 0.1), (0.15, 0.35, 0.7))]
+        o["components"][0]["fields"]["size"] = list(size)
+        o["components"] += look
+        _place(o, (pos[0], pos[1] + size[1] / 2, pos[2]), yaw)
+
+    # Hurry-up: a zone across the road with a sign on each side.
+    hz, hyaw = on_road("HurryZone", hurry * L, 0, 1.5)
+    _find(objects, "HurryZone")["components"][0]["fields"]["size"] = [2 * half_width + 4, 3, 30]
+    for side, name in ((-1, "HurrySignLeft"), (1, "HurrySignRight")):
+        pos, yaw = road.beside(hurry * L - 16, side * (half_width + 2.5))
+        objects.append({"name": name, "position": [round(v, 3) for v in pos], "rotation": [0, round(yaw, 2), 0],
+                        "components": [shape("Cylinder", (0.25, 3.0, 0.25), (0, 1.5, 0), (0.3, 0.3, 0.3)),
+                                       shape("Box", (2.2, 1.4, 0.15), (0, 3.2, 0), (1.0, 0.8, 0.0)),
+                                       shape("Box", (1.6, 0.3, 0.18), (0, 3.35, 0), (0.1, 0.1, 0.1)),
+                                       shape("Box", (1.6, 0.3, 0.18), (0, 2.95, 0), (0.1, 0.1, 0.1))]})
+
+    # The boost: a glowing flame behind each vehicle, shown only while boosting.
+    for name, at, length, width in (("PlayerBoostEffect", (0, 0.6, -1.55), 1.5, 0.55), ("Player2BoostEffect", (0, 0.8, -1.8), 1.9, 0.75)):
+        o = _find(objects, name)
+        o["position"] = list(at)
+        o["components"] = [
+            shape("Cone", (width, length, width), (0, 0, -length / 2), (1.0, 0.45, 0.05), rotation=[-90, 0, 0], glow=True, alpha=0.85),
+            shape("Cone", (width * 0.55, length * 0.7, width * 0.55), (0, 0, -length * 0.35), (1.0, 0.9, 0.3), rotation=[-90, 0, 0], glow=True),
+            shape("Sphere", (width * 1.2, width * 1.2, width * 0.6), color=(0.4, 0.7, 1.0), glow=True, alpha=0.6)]
+
+    # The guidance arrow rides in front of the ride camera; its tip (local -Z, the end
+    # that faces the guide) shows the way. The wrong-way sign comes up above it.
+    arrow = _find(objects, "GuideArrow")
+    arrow.update(parent="RideCamera", position=[0, 0.35, 4.5])
+    if miasto:
+        arrow["active"] = False  # the free ride shows no way (the timer would hide it anyway)
+    arrow["components"] += [shape("Cone", (0.5, 0.8, 0.25), (0, 0, -0.55), (1.0, 0.85, 0.1), rotation=[-90, 0, 0], glow=True),
+                            shape("Box", (0.22, 0.12, 0.7), (0, 0, 0.2), (1.0, 0.85, 0.1), glow=True)]
+    ind = _find(objects, "GuideIndicator")
+    ind.update(parent="GuideArrow", position=[0, 0.6, 0])
+    ind["components"] = [shape("Box", (1.2, 0.35, 0.05), color=(0.95, 0.1, 0.1), glow=True)]
+
+    # Jumps: ramps on the road.
+    for i, (frac, height, length) in enumerate(jumps, start=1):
+        objects.append(_ramp("Ramp%d" % i, road, frac * L, height, length, 2 * half_width - 3, (0.55, 0.4, 0.25)))
+
+    # Scenery: no colliders, off the road.
+    clear = half_width + 5.0
+    count = 0
+    tries = 0
+    while count < trees and tries < trees * 20:
+        tries += 1
+        d = rand() * L
+        lateral = (rand() * 2 - 1) * 70
+        if abs(lateral) < clear:
+            continue
+        (x, _, z), yaw = road.beside(d, lateral)
+        if land.road_distance(x, z) < clear or abs(x - cx) > sx / 2 - 30 or abs(z - cz) > sz / 2 - 30:
+            continue
+        h = land.height(x, z)
+        tall = 5 + rand() * 7
+        crown = th["tree"] if rand() < 0.5 else th["tree2"]
+        if rand() < th["trees"]:
+            look = [shape("Cylinder", (0.5, tall * 0.45 + 1.5, 0.5), (0, tall * 0.22 - 0.75, 0), th["trunk"]),
+                    shape("Cone", (tall * 0.45, tall * 0.75, tall * 0.45), (0, tall * 0.55, 0), crown)]
+        else:
+            look = [shape("Cylinder", (0.45, tall * 0.4 + 1.5, 0.45), (0, tall * 0.2 - 0.75, 0), th["trunk"]),
+                    shape("Sphere", (tall * 0.55, tall * 0.5, tall * 0.55), (0, tall * 0.6, 0), crown)]
+        objects.append({"name": "Tree%03d" % count, "position": [round(x, 2), round(h, 2), round(z, 2)], "components": look})
+        count += 1
+    count = tries = 0
+    while count < rocks and tries < rocks * 20:
+        tries += 1
+        d = rand() * L
+        lateral = (rand() * 2 - 1) * 50
+        if abs(lateral) < clear + 1:
+            continue
+        (x, _, z), yaw = road.beside(d, lateral)
+        if land.road_distance(x, z) < clear + 1:
+            continue
+        s = 1 + rand() * 3
+        objects.append({"name": "Boulder%03d" % count, "position": [round(x, 2), round(land.height(x, z), 2), round(z, 2)],
+                        "rotation": [0, round(rand() * 360), 0],
+                        "components": [shape("Sphere", (s * 1.3, s, s * 1.1), color=th["rock"]),
+                                       shape("Sphere", (s * 0.7, s * 0.6, s * 0.8), (s * 0.6, -s * 0.1, s * 0.3), th["rock"])]})
+        count += 1
+    for i, (frac0, frac1, side) in enumerate(fences):
+        d = frac0 * L
+        k = 0
+        while d < frac1 * L:
+            (x, y, z), yaw = road.beside(d + 5, side * (half_width + 1.5))
+            grade = math.degrees(math.atan(road.grade(d + 5)))
+            objects.append({"name": "Fence%d_%02d" % (i, k), "position": [round(x, 2), round(y, 2), round(z, 2)],
+                            "rotation": [round(-grade, 2), round(yaw, 2), 0],
+                            "components": [shape("Box", (0.12, 0.12, 10.0), (0, 0.9, 0), th["fence"]),
+                                           shape("Box", (0.12, 0.12, 10.0), (0, 0.45, 0), th["fence"]),
+                                           shape("Box", (0.18, 1.4, 0.18), (0, 0.4, -4.9), th["fence"])]})
+            d += 10.0
+            k += 1
+    if city:
+        objects += _city_blocks(city, land, road, half_width, rand)
+    if village:
+        objects += _village(village, land, road, half_width, rand)
+    return objects
+
+
+def _village(span, land, road, half_width, rand):
+    """Houses along both sides of the road: walls, a gable roof and a door; solid, set back
+    from the road's edge so that the racing line stays clear."""
+    out = []
+    walls = [(0.92, 0.88, 0.78), (0.85, 0.75, 0.6), (0.95, 0.95, 0.92), (0.8, 0.82, 0.85)]
+    roofs = [(0.6, 0.2, 0.15), (0.45, 0.25, 0.2), (0.3, 0.3, 0.35)]
+    d, n = span[0] * road.length, 0
+    while d < span[1] * road.length:
+        for side in (-1, 1):
+            if rand() < 0.2:
+                continue
+            w, depth, h = 7 + rand() * 3, 7 + rand() * 3, 4 + rand() * 3
+            (x, _, z), yaw = road.beside(d, side * (half_width + 6.5 + depth / 2))
+            if land.road_distance(x, z) < half_width + 2.5 + math.hypot(w, depth) / 2:
+                continue  # the inside of a bend, or another part of the road
+            y = land.height(x, z)
+            wall, roof = walls[int(rand() * len(walls)) % len(walls)], roofs[int(rand() * len(roofs)) % len(roofs)]
+            out.append({"name": "House%02d" % n, "position": [round(x, 2), round(y, 2), round(z, 2)],
+                        "rotation": [0, round(yaw + (90 if side > 0 else -90), 2), 0],
+                        "components": [comp("BoxCollider", center=[0, h / 2 - 1, 0], size=[round(w, 2), round(h + 2, 2), round(depth, 2)]),
+                                       shape("Box", (w, h + 2, depth), (0, h / 2 - 1, 0), wall),
+                                       shape("Wedge", (w + 0.6, 2.2, depth / 2 + 0.3), (0, h + 1.1, -depth / 4), roof),
+                                       shape("Wedge", (w + 0.6, 2.2, depth / 2 + 0.3), (0, h + 1.1, depth / 4), roof, rotation=[0, 180, 0]),
+                                       shape("Box", (1.2, 2.2, 0.1), (0, 1.1, -depth / 2 - 0.02), (0.35, 0.22, 0.12)),
+                                       shape("Box", (1.4, 1.1, 0.1), (w / 4 + 0.6, h * 0.6, -depth / 2 - 0.02), (0.55, 0.75, 0.95), glow=True)]})
+            n += 1
+        d += 16.0
+    return out
+
+
+def _city_blocks(city, land, road, half_width, rand):
+    """Buildings on the blocks between the streets: solid, set back from the kerb."""
+    out = []
+    palette = [(0.75, 0.7, 0.62), (0.6, 0.62, 0.68), (0.8, 0.55, 0.45), (0.55, 0.5, 0.45), (0.85, 0.82, 0.75), (0.45, 0.5, 0.58)]
+    n = 0
+    for (x0, z0, x1, z1) in city["blocks"]:
+        # A row of buildings round the edge of each block.
+        step = city.get("lot", 22.0)
+        lots = []
+        x = x0 + step / 2
+        while x < x1 - step / 2 + 0.1:
+            lots += [(x, z0 + step / 2), (x, z1 - step / 2)]
+            x += step
+        z = z0 + step * 1.5
+        while z < z1 - step * 1.5 + 0.1:
+            lots += [(x0 + step / 2, z), (x1 - step / 2, z)]
+            z += step
+        for (x, z) in lots:
+            if land.road_distance(x, z) < half_width + step / 2 + 1.5:
+                continue
+            w = step - 3 - rand() * 4
+            dpt = step - 3 - rand() * 4
+            h = 8 + rand() * city.get("height", 30)
+            y = land.height(x, z)
+            col = palette[int(rand() * len(palette)) % len(palette)]
+            look = [shape("Box", (w, h + 2, dpt), (0, h / 2 - 1, 0), col),
+                    shape("Box", (w + 0.4, 0.6, dpt + 0.4), (0, h + 1.3, 0), (0.3, 0.3, 0.32))]
+            # Window bands on the taller ones.
+            if h > 16:
+                look.append(shape("Box", (w + 0.05, h * 0.7, dpt + 0.05), (0, h * 0.5 + 1, 0), (0.25, 0.35, 0.5), alpha=0.55))
+            out.append({"name": "Building%03d" % n, "position": [round(x, 2), round(y, 2), round(z, 2)],
+                        "components": [comp("BoxCollider", center=[0, h / 2 - 1, 0], size=[round(w, 2), round(h + 2, 2), round(dpt, 2)])]
+                        + look})
+            n += 1
+    # Street lamps along the route.
+    d = 10.0
+    k = 0
+    while d < road.length:
+        (x, y, z), yaw = road.beside(d, (half_width + 1.2) * (1 if k % 2 else -1))
+        out.append({"name": "Lamp%03d" % k, "position": [round(x, 2), round(y, 2), round(z, 2)],
+                    "components": [shape("Cylinder", (0.18, 5.0, 0.18), (0, 2.5, 0), (0.25, 0.25, 0.27)),
+                                   shape("Sphere", (0.6, 0.4, 0.6), (0, 5.1, 0), (1.0, 0.95, 0.7), glow=True)]})
+        d += 45.0
+        k += 1
+    return out

@@ -7,6 +7,7 @@
 #include "course/waypoint_progress_tracker.h"
 #include "menus/menu_glowne.h"
 #include "platform/core/engine.h"
+#include "platform/route/waypoint_circuit.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/ui_button.h"
 #include "state/pref_keys.h"
@@ -82,17 +83,31 @@ void Autopilot::OnFrame() {
 
   float steer = 0;
   float bend = 0;
-  if (tracker && tracker->target && tracker->circuit && !tracker->Miasto) {
-    Vector3 toTarget = tracker->target->position() - vehicle->position();
+  WaypointCircuit* circuit = tracker ? tracker->circuit.get() : nullptr;
+  if (circuit && circuit->length() > 0) {
+    FollowRoute(*circuit, vehicle->position());
+    const float speed = body->velocity().magnitude();
+    Vector3 toTarget = circuit->GetRoutePosition(place_ + aimAhead + aimPerSpeed * speed) - vehicle->position();
     toTarget.y = 0;
-    steer = mathf::Clamp(AngleRightOf(*vehicle, toTarget) * steerGain, -1.0f, 1.0f);
+    // The steering follows the axis with a lag: steer against the turn already under
+    // way, and more gently the faster the ride, or the vehicle weaves and spins.
+    const float heading = vehicle->eulerAngles().y;
+    const float dt = engine().time().deltaTime();
+    const float yawRate = dt > 0 && hasHeading_ ? mathf::DeltaAngle(lastHeading_, heading) / dt : 0.0f;
+    lastHeading_ = heading;
+    hasHeading_ = true;
+    const float gain = steerGain * mathf::Clamp(gentleFrom / std::max(speed, 1.0f), 0.35f, 1.0f);
+    steer = mathf::Clamp((AngleRightOf(*vehicle, toTarget) - yawDamping * yawRate) * gain, -1.0f, 1.0f);
     // The sharpest turn the route makes between here and the look-ahead.
     // Far enough ahead to slow down in time: about three seconds at the present speed.
-    const float horizon = std::max(lookAhead, body->velocity().magnitude() * 3.0f);
-    for (float ahead = 5; ahead <= horizon; ahead += 10.0f) {
-      Vector3 dir = tracker->circuit->GetRoutePoint(tracker->progressDistance + ahead).direction;
+    const float horizon = std::max(lookAhead, speed * 3.0f);
+    // Measured along the route itself, so that the rider's own weaving does not count.
+    Vector3 here = circuit->GetRoutePoint(place_).direction;
+    here.y = 0;
+    for (float ahead = 5; ahead <= horizon; ahead += 5.0f) {
+      Vector3 dir = circuit->GetRoutePoint(place_ + ahead).direction;
       dir.y = 0;
-      bend = std::max(bend, std::fabs(AngleRightOf(*vehicle, dir)));
+      bend = std::max(bend, Vector3::Angle(here, dir));
     }
   }
   Steer(*car, controls, steer);
@@ -110,6 +125,26 @@ void Autopilot::OnFrame() {
         b->Release();
       }
     }
+  }
+}
+
+void Autopilot::FollowRoute(WaypointCircuit& circuit, Vector3 position) {
+  const float length = circuit.length();
+  auto gap = [&](float d) { return (circuit.GetRoutePosition(d) - position).magnitude(); };
+  if (place_ < 0 || gap(place_) > 25.0f) {
+    float best = 1e30f;
+    for (float d = 0; d < length; d += 2.0f) {
+      if (float g = gap(d); g < best) {
+        best = g;
+        place_ = d;
+      }
+    }
+  }
+  // On along the route while the place is behind the vehicle.
+  for (int i = 0; i < 200; ++i) {
+    RoutePoint p = circuit.GetRoutePoint(place_);
+    if (Vector3::Dot(position - p.position, p.direction) <= 0) break;
+    place_ += 0.5f;
   }
 }
 
@@ -162,6 +197,10 @@ void Autopilot::Describe(FieldBinder& b) {
   b.Field("bendSpeed", bendSpeed);
   b.Field("lookAhead", lookAhead);
   b.Field("rideAgain", rideAgain);
+  b.Field("aimAhead", aimAhead);
+  b.Field("aimPerSpeed", aimPerSpeed);
+  b.Field("yawDamping", yawDamping);
+  b.Field("gentleFrom", gentleFrom);
   b.Property("wantedSpeed", [this] { return nlohmann::json(wanted_); });
 }
 

@@ -2,8 +2,11 @@
 // The built-in rider (--autopilot). It rides with the rider's own controls only: the
 // throttle and brake operations, the "Horizontal" axis and the device tilt (or the
 // arrow operations with arrow steering), and the boost button when it holds a boost.
-// It steers toward the progress tracker's look-ahead target and slows down for the
-// bends it sees coming along the route.
+// It keeps its own place on the course route (the vehicle's route circuit), steers for
+// a point a little ahead of it, and slows down for the bends it sees coming. Its own
+// place, rather than the progress tracker's look-ahead target (which runs 40 m and more
+// ahead and would cut every corner across the hills), also works where the tracker
+// stands still, in the free-ride city.
 
 #include "platform/core/component.h"
 #include "vehicle/oblusga_gazu.h"
@@ -11,6 +14,7 @@
 namespace tr {
 
 class CarController;
+class WaypointCircuit;
 class Engine;
 class Scene;
 
@@ -25,6 +29,10 @@ class Autopilot : public ComponentOf<Autopilot> {
   // 1: ride on and on (long soak runs): restart the course after a win and start
   // course 1 again from the main menu. Kept from scene to scene once set.
   int rideAgain = 0;
+  float aimAhead = 12.0f;           // route units ahead of its place that it steers for
+  float aimPerSpeed = 0.9f;        // extra aim per m/s
+  float yawDamping = 0.4f;         // seconds of the present turn rate taken off the aim
+  float gentleFrom = 15.0f;        // m/s above which the steering gain falls with speed
 
   void Describe(FieldBinder& b) override;
   void OnFrame() override;
@@ -39,11 +47,17 @@ class Autopilot : public ComponentOf<Autopilot> {
   int* keptRideAgain_ = nullptr;  // the keeper's copy, handed to the next scene's autopilot
   int idleFrames_ = 0;
   bool movedOn_ = false;
+  // Moves the autopilot's place on the route up to the vehicle; searches the whole
+  // route when it has lost the vehicle (the start, or after a respawn).
+  void FollowRoute(WaypointCircuit& circuit, Vector3 position);
 
   bool throttle_ = false;
   bool brake_ = false;
   int arrow_ = 0;  // -1 left, 0 none, 1 right
   float wanted_ = 0;
+  float lastHeading_ = 0;
+  bool hasHeading_ = false;
+  float place_ = -1;  // distance along the route; below 0 until found
   Ref<OblusgaGazu> controls_;
 };
 

@@ -41,20 +41,41 @@ float Hills(float x, float z, int seed, float scale) {
   return sum / total;  // 0..1
 }
 
-// Distance in the ground plane from p to segment ab, and the height of the nearest point.
-void NearestOnSegment(Vector3 p, Vector3 a, Vector3 b, float& distance, float& height) {
-  const float dx = b.x - a.x, dz = b.z - a.z;
+// One straight leg of the road, in the ground plane, with its end heights.
+struct RoadLeg {
+  Vector3 a, b;
+  float length = 0.0f;
+};
+
+// Distance in the ground plane from p to a leg, and the road height at the nearest point.
+void NearestOnLeg(float px, float pz, const RoadLeg& leg, float& distance, float& height) {
+  const float dx = leg.b.x - leg.a.x, dz = leg.b.z - leg.a.z;
   const float lengthSq = dx * dx + dz * dz;
-  float t = lengthSq > 1e-8f ? ((p.x - a.x) * dx + (p.z - a.z) * dz) / lengthSq : 0.0f;
+  float t = lengthSq > 1e-8f ? ((px - leg.a.x) * dx + (pz - leg.a.z) * dz) / lengthSq : 0.0f;
   t = mathf::Clamp01(t);
-  const float nx = a.x + dx * t - p.x, nz = a.z + dz * t - p.z;
+  const float nx = leg.a.x + dx * t - px, nz = leg.a.z + dz * t - pz;
   distance = std::sqrt(nx * nx + nz * nz);
-  height = mathf::Lerp(a.y, b.y, t);
+  height = mathf::Lerp(leg.a.y, leg.b.y, t);
 }
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+float SmoothStep01(float t) {
+  t = mathf::Clamp01(t);
+  return t * t * (3.0f - 2.0f * t);
+}
+
+// A grid side never gets more cells than this, whatever the fields say: a damaged cell
+// size must not ask for millions of triangles.
+constexpr int kMaxCellsPerSide = 512;
+constexpr float kDefaultCell = 4.0f;
+
+float UsableExtent(float v) { return std::isfinite(v) && std::fabs(v) > 0.0f ? std::fabs(v) : kDefaultCell; }
 
 }  // namespace
 
 float Terrain::height(int column, int row) const {
+  if (heights_.empty()) return baseHeight;
   column = std::clamp(column, 0, columns_);
   row = std::clamp(row, 0, rows_);
   return heights_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_ + 1) +
@@ -64,7 +85,8 @@ float Terrain::height(int column, int row) const {
 float Terrain::HeightAt(float x, float z) const {
   if (heights_.empty() || !(cellSize > 0.0f)) return baseHeight;
   const float gx = (x - origin_.x) / cellSize, gz = (z - origin_.z) / cellSize;
-  if (gx < 0.0f || gz < 0.0f || gx > static_cast<float>(columns_) || gz > static_cast<float>(rows_)) return baseHeight;
+  if (!(gx >= 0.0f && gz >= 0.0f && gx <= static_cast<float>(columns_) && gz <= static_cast<float>(rows_)))
+    return baseHeight;
   const int c = std::min(static_cast<int>(gx), columns_ - 1), r = std::min(static_cast<int>(gz), rows_ - 1);
   const float tx = gx - static_cast<float>(c), tz = gz - static_cast<float>(r);
   // The same split of each cell into two triangles as the collider's.
@@ -74,33 +96,68 @@ float Terrain::HeightAt(float x, float z) const {
 }
 
 void Terrain::BuildGrid() {
-  const float cell = cellSize > 0.1f ? cellSize : 0.1f;
-  columns_ = std::max(1, static_cast<int>(std::ceil(size.x / cell)));
-  rows_ = std::max(1, static_cast<int>(std::ceil(size.y / cell)));
+  const float width = UsableExtent(size.x), depth = UsableExtent(size.y);
+  float cell = std::isfinite(cellSize) && cellSize > 0.0f ? cellSize : kDefaultCell;
+  cell = std::max(cell, std::max(width, depth) / static_cast<float>(kMaxCellsPerSide));
+  columns_ = std::max(1, static_cast<int>(std::ceil(width / cell)));
+  rows_ = std::max(1, static_cast<int>(std::ceil(depth / cell)));
   const Vector3 centre = object().position();
   origin_ = {centre.x - static_cast<float>(columns_) * cell * 0.5f, centre.y,
              centre.z - static_cast<float>(rows_) * cell * 0.5f};
   heights_.assign(static_cast<std::size_t>(columns_ + 1) * static_cast<std::size_t>(rows_ + 1), 0.0f);
-  const std::size_t n = roadPoints.size();
-  const std::size_t segments = n < 2 ? 0 : (closedRoad ? n : n - 1);
+
+  std::vector<Vector3> points;
+  for (const Vector3& p : roadPoints)
+    if (Finite(p)) points.push_back(p);
+  std::vector<RoadLeg> legs;
+  const std::size_t n = points.size();
+  const std::size_t legCount = n < 2 ? 0 : (closedRoad ? n : n - 1);
+  for (std::size_t i = 0; i < legCount; ++i) {
+    RoadLeg leg{points[i], points[(i + 1) % n]};
+    leg.length = std::hypot(leg.b.x - leg.a.x, leg.b.z - leg.a.z);
+    legs.push_back(leg);
+  }
+
+  const float halfWidth = std::isfinite(roadHalfWidth) ? std::max(roadHalfWidth, 0.0f) : 6.0f;
+  const float blendWidth = std::isfinite(shoulder) ? std::max(shoulder, 0.01f) : 14.0f;
+  const float hills = std::isfinite(hillHeight) ? hillHeight : 0.0f;
+  const float scale = std::isfinite(hillScale) ? std::max(hillScale, 1.0f) : 120.0f;
+  const float base = std::isfinite(baseHeight) ? baseHeight : 0.0f;
+  const float rim = std::isfinite(rimHeight) ? rimHeight : 0.0f;
+  const float rimSpan = std::isfinite(rimWidth) ? std::max(rimWidth, cell) : 30.0f;
+  // How far the road's height reaches into the land: the width of the weighting.
+  const float reachSq = (blendWidth + halfWidth) * (blendWidth + halfWidth) * 4.0f;
+
   for (int r = 0; r <= rows_; ++r)
     for (int c = 0; c <= columns_; ++c) {
-      const Vector3 p{origin_.x + static_cast<float>(c) * cell, 0.0f, origin_.z + static_cast<float>(r) * cell};
-      float h = centre.y + baseHeight + Hills(p.x, p.z, seed, std::max(hillScale, 1.0f)) * hillHeight;
-      float nearest = std::numeric_limits<float>::max(), roadHeight = 0.0f;
-      for (std::size_t i = 0; i < segments; ++i) {
-        float d = 0.0f, y = 0.0f;
-        NearestOnSegment(p, roadPoints[i], roadPoints[(i + 1) % n], d, y);
-        if (d < nearest) {
-          nearest = d;
-          roadHeight = y;
+      const float px = origin_.x + static_cast<float>(c) * cell, pz = origin_.z + static_cast<float>(r) * cell;
+      const float hill = Hills(px, pz, seed, scale) * hills;
+      float h = centre.y + base + hill;
+      float offRoad = 1.0f;  // 0 on the road, rising to 1 beyond its shoulder
+      if (!legs.empty()) {
+        float nearest = std::numeric_limits<float>::max(), nearestHeight = 0.0f;
+        double weighted = 0.0, weights = 0.0;
+        for (const RoadLeg& leg : legs) {
+          float d = 0.0f, y = 0.0f;
+          NearestOnLeg(px, pz, leg, d, y);
+          if (d < nearest) {
+            nearest = d;
+            nearestHeight = y;
+          }
+          const double w = (static_cast<double>(leg.length) + 1.0) / (static_cast<double>(d) * d + reachSq);
+          weighted += w * y;
+          weights += w;
         }
+        // The land: the road's general height here with the hills on top, so the road
+        // runs along the valley floor. On the road: exactly the road's own height.
+        const float land = static_cast<float>(weighted / weights) + base + hill;
+        offRoad = SmoothStep01((nearest - halfWidth) / blendWidth);
+        h = mathf::LerpUnclamped(nearestHeight, land, offRoad);
       }
-      if (segments > 0) {
-        // Just under the road surface on it, rising into the hills beyond the shoulder.
-        const float t = mathf::Clamp01((nearest - roadHalfWidth) / std::max(shoulder, 0.01f));
-        const float blend = t * t * (3.0f - 2.0f * t);
-        h = mathf::Lerp(roadHeight + baseHeight, std::max(h, roadHeight + baseHeight), blend);
+      if (rim > 0.0f) {  // never under the road itself
+        const float edge = std::min({px - origin_.x, pz - origin_.z, origin_.x + static_cast<float>(columns_) * cell - px,
+                                     origin_.z + static_cast<float>(rows_) * cell - pz});
+        h += rim * SmoothStep01(1.0f - edge / rimSpan) * offRoad;
       }
       heights_[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_ + 1) + static_cast<std::size_t>(c)] = h;
     }
@@ -145,6 +202,8 @@ void Terrain::Describe(FieldBinder& b) {
   b.Field("shoulder", shoulder);
   b.Field("baseHeight", baseHeight);
   b.Field("friction", friction);
+  b.Field("rimHeight", rimHeight);
+  b.Field("rimWidth", rimWidth);
 }
 
 }  // namespace tr

@@ -30,14 +30,19 @@ class Terrain : public ComponentOf<Terrain> {
   float shoulder = 14.0f;
   float baseHeight = -0.05f;  // the flat ground level far from any hill
   float friction = 0.9f;
+  // Far from the road the land settles to the road's general height (a weighted mean of
+  // the nearby road), so a climbing road runs up a valley rather than onto a cliff. A
+  // rim rises along the grid's edges so that nobody drives off the end of the world.
+  float rimHeight = 0.0f;  // metres above the land at the very edge; 0 for none
+  float rimWidth = 30.0f;  // metres over which the rim rises
 
   // The grid: (columns + 1) x (rows + 1) heights, row-major from the -X,-Z corner.
   int columns() const { return columns_; }
   int rows() const { return rows_; }
   Vector3 origin() const { return origin_; }  // world position of height(0, 0)
   float height(int column, int row) const;
-  // World height of the surface under (x, z), bilinear between grid points; baseHeight
-  // outside the grid.
+  // World height of the surface under (x, z): the same two triangles per cell as the
+  // collider; baseHeight outside the grid or before the grid is built.
   float HeightAt(float x, float z) const;
 
   void Describe(FieldBinder& b) override;

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+#include <ostream>
+#include <string>
+
 #include "run_game.h"
 
 namespace tr::test {
@@ -69,22 +74,83 @@ TEST(CourseRide, ARiderWhoStaysPutLosesAndIsSentBackToTheMenu) {
   EXPECT_FALSE(prefs.contains("Coins")) << "nothing earned";
 }
 
-// The game's own courses (the phone list): the autopilot wins courses 1 to 4; course 5
-// is the free ride, whose clock never runs out.
-TEST(CourseRide, TheAutopilotWinsEachPhoneCourse) {
-  for (int scene = 1; scene <= 5; ++scene) {
-    TempFolder data;
-    auto file = data.Write("ride.scenario",
-                           "0 pref int TopSpeed 76\n0 pref int Traction 1\n7199 dump text CzekpointText\n"
-                           "7199 dump scene\n");
-    GameRun run = RunGame({"--headless", "--autopilot", "--scene", std::to_string(scene), "--data-dir",
-                           (data / "data").string(), "--script", file.string(), "--seconds", "120"});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.dumps("scene").at(0)["index"], scene) << "course " << scene << " was not lost";
-    if (scene < 5) {
-      EXPECT_EQ(run.dumps("text").at(0)["text"], "3/3") << "course " << scene;
+// The game's own courses, through the real content: the autopilot wins every phone
+// course (course 5, the free-ride city, by its three gates) and the cabinet's easy and
+// normal courses, with either vehicle, and each win pays its checkpoint and course
+// rewards into both balances.
+struct OwnCourse {
+  const char* flow;
+  int scene;
+  int vehicle;  // the stored vehicle choice
+  int coins;    // two checkpoint rewards and the course reward
+};
+
+void PrintTo(const OwnCourse& c, std::ostream* os) { *os << c.flow << " scene " << c.scene << " vehicle " << c.vehicle; }
+
+class OwnCourseRide : public ::testing::TestWithParam<OwnCourse> {};
+
+TEST_P(OwnCourseRide, TheAutopilotWins) {
+  const OwnCourse& c = GetParam();
+  TempFolder data;
+  auto file = data.Write("ride.scenario", "0 pref int TopSpeed 76\n0 pref int Traction 1\n0 pref int NumerPojazdu " +
+                                              std::to_string(c.vehicle) +
+                                              "\n8999 dump text CzekpointText\n8999 dump object youWin\n"
+                                              "8999 dump scene\n8999 dump prefs\n");
+  GameRun run = RunGame({"--headless", "--autopilot", "--flow", c.flow, "--scene", std::to_string(c.scene), "--data-dir",
+                         (data / "data").string(), "--script", file.string(), "--seconds", "150"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.dumps("scene").at(0)["index"], c.scene) << "still on the course, time frozen by the win";
+  EXPECT_EQ(run.dumps("text").at(0)["text"], "3/3");
+  EXPECT_TRUE(run.dumps("object").at(0)["active"].get<bool>()) << "the win panel";
+  auto prefs = run.dumps("prefs").at(0)["prefs"];
+  EXPECT_EQ(prefs["Coins"]["value"], c.coins);
+  EXPECT_EQ(prefs["Coinpoints"]["value"], c.coins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Courses, OwnCourseRide,
+                         ::testing::Values(OwnCourse{"phone", 1, 0, 180}, OwnCourse{"phone", 2, 0, 290},
+                                           OwnCourse{"phone", 3, 0, 400}, OwnCourse{"phone", 4, 0, 510},
+                                           OwnCourse{"phone", 5, 0, 620}, OwnCourse{"phone", 4, 1, 510},
+                                           OwnCourse{"cabinet", 2, 0, 180}, OwnCourse{"cabinet", 6, 1, 290}));
+
+// The landscape under every course of both lists is pressed flat along exactly the
+// route the rider follows, and both vehicles start on that road.
+TEST(OwnCourseScenes, TheLandIsFlattenedAlongTheRouteAndTheVehiclesStartOnIt) {
+  int courses = 0;
+  for (const char* list : {"phone.json", "cabinet.json"}) {
+    const auto listPath = FixturePath("../../content/" + std::string(list));
+    const auto scenes = nlohmann::json::parse(ReadFile(listPath));
+    for (const auto& file : scenes["scenes"]) {
+      const auto scenePath = listPath.parent_path() / file.get<std::string>();
+      SCOPED_TRACE(scenePath.string());
+      const auto scene = nlohmann::json::parse(ReadFile(scenePath));
+      nlohmann::json road, route = nlohmann::json::array();
+      std::map<std::string, nlohmann::json> starts;
+      for (const auto& o : scene["objects"]) {
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+          if (c["type"] == "Terrain") road = c["fields"]["roadPoints"];
+        if (o.value("parent", nlohmann::json()) == "Route") route.push_back(o["position"]);
+        if (o.contains("name") && (o["name"] == "Player" || o["name"] == "Player2")) starts[o["name"]] = o["position"];
+      }
+      if (road.is_null()) continue;  // a screen, not a course
+      ++courses;
+      EXPECT_EQ(road, route);
+      ASSERT_EQ(starts.size(), 2u);
+      for (const auto& [name, at] : starts) {
+        double best = 1e9, height = 0;
+        for (const auto& p : route) {
+          const double d = std::hypot(p[0].get<double>() - at[0].get<double>(), p[2].get<double>() - at[2].get<double>());
+          if (d < best) {
+            best = d;
+            height = p[1].get<double>();
+          }
+        }
+        EXPECT_LT(best, 15.0) << name << " starts on the road";
+        EXPECT_NEAR(at[1].get<double>(), height + 0.25, 0.3) << name << " starts just above it";
+      }
     }
   }
+  EXPECT_GE(courses, 7) << "five phone courses and the cabinet's two";
 }
 
 }  // namespace
