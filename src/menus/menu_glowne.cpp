@@ -13,6 +13,7 @@
 #include "platform/services/game_services.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/ui_image.h"
+#include "state/first_run.h"
 #include "state/pref_keys.h"
 
 namespace tr {
@@ -65,9 +66,7 @@ void MenuGlowne::OnCreate() {
     TopSpeed = prefs.GetInt(keys::TopSpeed, 0);
     Traction = prefs.GetInt(keys::Traction, 0);
   } else {
-    prefs.SetInt(keys::TopSpeed, 76);
-    prefs.SetInt(keys::Traction, 1);
-    prefs.SetInt(keys::FirstTime, 1);
+    StoreStockVehicle(prefs);
   }
 
   NumerPozycji = 1;

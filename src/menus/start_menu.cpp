@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/number_format.h"
 #include "platform/ui/ui_image.h"
+#include "state/first_run.h"
 #include "state/global_control.h"
 
 namespace tr {
@@ -38,6 +39,8 @@ void StartMenu::OnCreate() {
   press->SetActive(false);
   wait->SetActive(false);
   audio = Ref<AudioSource>(object().GetComponent<AudioSource>());
+  // Without it a fresh cabinet's vehicle would have a top speed of 0 and never move.
+  if (engine().prefs().GetInt(keys::FirstTime, 0) == 0) StoreStockVehicle(engine().prefs());
 }
 
 void StartMenu::OnFrame() {

@@ -61,7 +61,8 @@ TEST(Flows, CabinetCoinStartInstructionsAndTheEasyCourse) {
                            "100 keydown \"joystick button 3\"\n101 keyup \"joystick button 3\"\n"
                            "110 dump text CreditsText\n"
                            "1950 dump scene\n"
-                           "1970 dump scene\n");
+                           "1970 dump scene\n"
+                           "2400 dump prefs\n");
   GameRun run =
       RunGame({"--headless", "--flow", "cabinet", "--data-dir", (data / "d").string(), "--script", script.string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -74,6 +75,12 @@ TEST(Flows, CabinetCoinStartInstructionsAndTheEasyCourse) {
   EXPECT_EQ(texts[1]["text"], "KREDYTY 0") << "the start spends the credit";
   EXPECT_EQ(scenes[1]["index"], 1) << "the instructions run";
   EXPECT_EQ(scenes[2]["index"], 2) << "the easy course, 31 s after the start";
+  // A fresh cabinet never shows the phone menu: its start screen stores the stock vehicle.
+  auto prefs = run.dumps("prefs");
+  ASSERT_EQ(prefs.size(), 1u);
+  EXPECT_EQ(prefs[0]["prefs"]["TopSpeed"]["value"], 76);
+  EXPECT_EQ(prefs[0]["prefs"]["Traction"]["value"], 1);
+  EXPECT_EQ(prefs[0]["prefs"]["FirstTime"]["value"], 1);
 }
 
 }  // namespace
