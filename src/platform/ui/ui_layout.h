@@ -25,6 +25,10 @@ struct AnchoredRect {
 
 // The element's rectangle in screen pixels (origin top left, y downwards).
 GuiRect PlaceAnchored(const AnchoredRect& r, float windowWidth, float windowHeight);
+// The same inside a container (a parent element's rectangle, in screen pixels): the
+// anchors are fractions of the container, offset and size are reference pixels times
+// `scale` (UiScale of the window height, so a panel's contents scale with the window).
+GuiRect PlaceAnchoredIn(const AnchoredRect& r, const GuiRect& container, float scale);
 
 enum class ColumnSide { Left, Right };
 

@@ -65,6 +65,33 @@ TEST(PlaceAnchored, TableOfCases) {
   }
 }
 
+TEST(PlaceAnchoredIn, AContainerTakesTheWindowsPlaceAtTwoWindowSizes) {
+  // A panel's contents: anchors are fractions of the panel, pixels scale with the window.
+  struct Case {
+    const char* what;
+    AnchoredRect rect;
+    GuiRect container;
+    float scale;
+    GuiRect expected;
+  };
+  const Case cases[] = {
+      {"stretched with a margin", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}}, {100, 50, 400, 300}, 1,
+       {120, 70, 360, 260}},
+      {"same at twice the window height", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}}, {200, 100, 800, 600}, 2,
+       {240, 140, 720, 520}},
+      {"bottom middle of the container", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -10}, {100, 40}}, {100, 50, 400, 300}, 1,
+       {250, 300, 100, 40}},
+      {"same, bigger window", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -10}, {100, 40}}, {100, 50, 400, 300}, 1.5f,
+       {225, 275, 150, 60}},
+      {"left half row", {{0, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {10, 0}, {-20, 30}}, {0, 0, 600, 200}, 1,
+       {10, 85, 280, 30}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectRect(PlaceAnchoredIn(c.rect, c.container, c.scale), c.expected);
+  }
+}
+
 TEST(ColumnSlots, StackFromTheTopOnTheirSideScaledWithHeight) {
   const ColumnStyle style{200, 50, 10};
   const std::vector<GuiRect> right = ColumnSlots(3, ColumnSide::Right, style, 1280, 720);
