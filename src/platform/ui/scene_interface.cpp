@@ -205,7 +205,8 @@ void SceneInterface::HandleFingers(Engine& engine) {
     if (e.down) {
       // The topmost button under the finger: the last drawn.
       for (auto it = placed_.rbegin(); it != placed_.rend(); ++it) {
-        if (!Contains(it->rect, e.at) || !Pressable(it->button)) continue;
+        if (!Contains(it->rect, e.at)) continue;
+        if (!Pressable(it->button)) break;  // a panel on top, or a button that takes no press
         fingersHeld_[e.finger] = it->button;
         UiButton* button = it->button.get();
         engine.Guard([&] { button->Press(); });
@@ -249,16 +250,31 @@ void SceneInterface::Draw(Engine& engine, const InterfaceFonts& fonts, bool cove
 
   const ImGuiIO& io = ImGui::GetIO();
   ImDrawList& list = *ImGui::GetWindowDrawList();
+  // Input goes to what is on top: nothing before the last modal layer, and the pointer
+  // not to a button under a later element.
+  std::size_t firstLive = 0;
+  for (std::size_t i = 0; i < elements.size(); ++i)
+    if (elements[i].image && elements[i].image->modal) firstLive = i;
+  std::size_t topUnderPointer = elements.size();
+  for (std::size_t i = elements.size(); i-- > firstLive;) {
+    if ((elements[i].button || elements[i].image) && Contains(elements[i].rect, io.MousePos)) {
+      topUnderPointer = i;
+      break;
+    }
+  }
   placed_.clear();
   bool pointerHeldActive = false;
-  for (const Element& e : elements) {
+  for (std::size_t index = 0; index < elements.size(); ++index) {
+    const Element& e = elements[index];
     const GuiRect& r = e.rect;
     if (r.width <= 0 || r.height <= 0) continue;
+    const bool takesInput = !covered && index >= firstLive;
+    if (takesInput && (e.button || e.image)) placed_.push_back({Ref<UiButton>(e.button), r});
     if (e.button) {
       bool held = false, hovered = false, focused = false;
       const Ref<UiButton> ref(e.button);
-      placed_.push_back({ref, r});
-      if (!covered) {
+      const bool underOther = topUnderPointer < elements.size() && topUnderPointer > index && Contains(r, io.MousePos);
+      if (takesInput && !underOther) {
         ImGui::SetCursorScreenPos(ImVec2(r.x, r.y));
         ImGui::PushID(e.object);
         ImGui::InvisibleButton("button", ImVec2(std::max(r.width, 1.0f), std::max(r.height, 1.0f)));

@@ -63,7 +63,7 @@ class SceneInterface {
 
   void HandleFingers(Engine& engine);
 
-  std::vector<Placed> placed_;  // the last Draw's buttons, in drawing order
+  std::vector<Placed> placed_;  // the last Draw's buttons and panels that take input, in drawing order
   std::vector<FingerEvent> fingerEvents_;
   std::map<std::int64_t, Ref<UiButton>> fingersHeld_;
   Ref<UiButton> pointerHeld_;  // pressed through ImGui: mouse or navigation

@@ -18,6 +18,7 @@ void UiImage::Describe(FieldBinder& b) {
          {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}, {"Radial", FillMethod::Radial}});
   b.Field("rounding", rounding);
   b.Field("border", border);
+  b.Field("modal", modal);
 }
 
 }  // namespace tr

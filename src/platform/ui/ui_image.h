@@ -24,6 +24,8 @@ class UiImage : public ComponentOf<UiImage> {
   FillMethod fillMethod = FillMethod::Horizontal;
   float rounding = 0.0f;  // corner radius of a plain box, reference pixels
   float border = 0.0f;    // width of a plain box's light border, reference pixels
+  // A modal layer (a popup's dimmed backdrop): buttons drawn before it take no input.
+  bool modal = false;
 
   Color tint() const { return {color.x, color.y, color.z, alpha}; }
   void SetTint(Color c);
