@@ -144,7 +144,7 @@ def side_column():
         ("PartsButton", "PartsShopActivate", "PARTS SHOP", k.ORANGE, "gear"),
         ("Ranking", "UIButtonActivateLeaderboard", "LEADERBOARD", k.BLUE, "podium"),
         ("Awards", "UIButtonShowAchievementsUI", "ACHIEVEMENTS", k.BLUE, "trophy"),
-        ("GetCoins", "WatchAdForCoins", "WATCH AN ADVERT  +%d" % AMOUNTS["coinrewarded"], k.PURPLE, "coin"),
+        ("GetCoins", "WatchAdForCoins", "WATCH AD  +%d" % AMOUNTS["coinrewarded"], k.PURPLE, "coin"),
     ]
     objects = []
     for i, (name, operation, text, color, icon) in enumerate(items):

@@ -252,7 +252,12 @@ void ImGuiLayer::DrawPicture(const GuiRect& rect, const PictureRef& picture) {
   const Vector2 b = MapToPoints({rect.x + rect.width, rect.y});
   const Vector2 d = MapToPoints({rect.x, rect.y + rect.height});
   const PictureFrame frame{ToIm(a), ImVec2(b.x - a.x, b.y - a.y), ImVec2(d.x - a.x, d.y - a.y)};
-  DrawNamedPicture(*ImGui::GetWindowDrawList(), picture.name, frame, Color::White(), 1.0f, ImGui::GetTime());
+  ImDrawList& list = *ImGui::GetWindowDrawList();
+  // Films stay in their (upright) box; icons are drawn whole, turned or not.
+  const bool film = !PictureKeepsSquare(picture.name);
+  if (film) list.PushClipRect(ImVec2(a.x, a.y), ImVec2(b.x, d.y), true);
+  DrawNamedPicture(list, picture.name, frame, Color::White(), 1.0f, ImGui::GetTime());
+  if (film) list.PopClipRect();
 }
 
 Vector2 ImGuiLayer::PictureSize(const PictureRef& picture) const {

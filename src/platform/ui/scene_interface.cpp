@@ -113,7 +113,10 @@ TextAlign AlignOf(const UiText& t) {
 
 void DrawPictureIn(ImDrawList& list, const std::string& name, const GuiRect& r, Color tint, float fill,
                    UiImage::FillMethod method) {
-  const GuiRect box = PictureKeepsSquare(name) ? SquareIn(r) : r;
+  const bool square = PictureKeepsSquare(name);
+  const GuiRect box = square ? SquareIn(r) : r;
+  // Films roll scenery in from beyond their edges: keep it inside the frame.
+  if (!square) list.PushClipRect(ImVec2(box.x, box.y), ImVec2(box.x + box.width, box.y + box.height), true);
   const bool clipped = method != UiImage::FillMethod::Radial && fill < 1.0f;
   if (clipped) {
     // A bar shows its share along, or up from the bottom.
@@ -125,6 +128,7 @@ void DrawPictureIn(ImDrawList& list, const std::string& name, const GuiRect& r, 
   }
   DrawNamedPicture(list, name, PictureFrame::Of(box), tint, fill, ImGui::GetTime());
   if (clipped) list.PopClipRect();
+  if (!square) list.PopClipRect();
 }
 
 void DrawPlainImage(ImDrawList& list, const UiImage& image, const GuiRect& r, float scale) {
