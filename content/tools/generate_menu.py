@@ -13,6 +13,7 @@ panel takes the left side while the camera glides up to the vehicle. Behind it a
 Run it again after changing the layout or a price; the JSON file is what the game reads.
 """
 import json
+import math
 import os
 import sys
 
@@ -62,37 +63,46 @@ def button(name, operation, label_text, parent=None, active=True, image=False, c
     return k.obj(name, *components, parent=parent, active=active)
 
 
+# The valley: a road runs from under the camera away into the hills.
+ROAD = [[6 * math.sin(z / 45.0) if z > 0 else 0, 0, z] for z in range(-100, 221, 10)]
+VALLEY = {"size": [320, 340], "cellSize": 4, "seed": 7, "hillHeight": 18, "hillScale": 80,
+          "roadPoints": ROAD, "closedRoad": False, "roadHalfWidth": 4.5, "shoulder": 18}
+VALLEY_CENTRE = [0, 0, 60]
+
+
+def ground(x, z):
+    return k.terrain_height(x, z, dict(VALLEY, centreY=VALLEY_CENTRE[1]))
+
+
 def backdrop():
     """The 3D scene behind the menu: a valley with a road, trees and the parked vehicles."""
-    road = [[x, 0, 3.5 + 0.0008 * x * x] for x in range(-150, 151, 10)]
     objects = [
         k.obj("MenuCamera", {"type": "Camera", "fields": {"fieldOfView": 55}}, {"type": "AudioListener"},
               tag="MainCamera", position=MENU_CAMERA, rotation=CAMERA_ROTATION),
-        k.obj("Valley", {"type": "Terrain", "fields": {
-            "size": [320, 320], "cellSize": 4, "seed": 7, "hillHeight": 16, "hillScale": 90,
-            "roadPoints": road, "closedRoad": False, "roadHalfWidth": 4.5, "shoulder": 16}},
-            position=[0, 0, 60]),
-        # A big green hill closing the view, whatever the seed gives.
-        k.obj("Hill", k.shape("Sphere", [150, 46, 90], color=[0.3, 0.55, 0.28]), position=[-20, -10, 150]),
-        k.obj("FarHill", k.shape("Sphere", [120, 60, 80], color=[0.36, 0.5, 0.4]), position=[90, -14, 190]),
+        k.obj("Valley", {"type": "Terrain", "fields": VALLEY}, position=VALLEY_CENTRE),
+        # A far ridge closing the view.
+        k.obj("Ridge", k.shape("Sphere", [260, 70, 60], color=[0.34, 0.5, 0.4]), position=[0, -12, 250]),
         k.obj("Signpost", k.shape("Cylinder", [0.12, 2.4, 0.12], (0, 1.2, 0), [0.4, 0.3, 0.2]),
-              k.shape("Box", [1.4, 0.45, 0.08], (0.5, 2.1, 0), [0.95, 0.75, 0.2]), position=[-3.4, 0, 7.5]),
-        k.obj("Rock1", k.shape("Sphere", [1.6, 1.0, 1.3], color=[0.5, 0.5, 0.52]), position=[5.5, 0.1, 9]),
-        k.obj("Rock2", k.shape("Sphere", [0.9, 0.6, 0.8], color=[0.45, 0.45, 0.47]), position=[-5.5, 0.05, 2.5]),
+              k.shape("Box", [1.4, 0.45, 0.08], (0.5, 2.1, 0), [0.95, 0.75, 0.2]),
+              position=[-4.2, ground(-4.2, 9), 9]),
+        k.obj("Rock1", k.shape("Sphere", [1.6, 1.0, 1.3], color=[0.5, 0.5, 0.52]), position=[5.8, ground(5.8, 12), 12]),
+        k.obj("Rock2", k.shape("Sphere", [0.9, 0.6, 0.8], color=[0.45, 0.45, 0.47]),
+              position=[-5.8, ground(-5.8, 3), 3]),
     ]
-    trees = [(-7, 10, 6), (-11, 16, 7), (-15, 9, 5.5), (8, 14, 6.5), (12, 19, 7.5), (-4, 24, 6), (4, 27, 7),
-             (16, 12, 5), (-19, 20, 8), (20, 24, 7), (-9, 33, 8), (10, 36, 8.5), (-24, 12, 6), (25, 16, 6)]
+    trees = [(-7, 12, 6), (-10, 20, 7), (-14, 8, 5.5), (8, 16, 6.5), (12, 24, 7.5), (-6, 30, 6), (14, 34, 7),
+             (17, 13, 5), (-18, 22, 8), (22, 26, 7), (-12, 40, 8), (-4, 52, 8.5), (-24, 14, 6), (26, 18, 6),
+             (18, 48, 9), (-20, 36, 7), (30, 40, 8), (-30, 30, 7)]
     for i, (x, z, h) in enumerate(trees, start=1):
         crown = [0.12 + 0.03 * (i % 3), 0.42 + 0.05 * (i % 2), 0.18]
-        objects.append(k.obj("Tree%d" % i, *k.tree(h, crown), position=[x, 0, z]))
+        objects.append(k.obj("Tree%d" % i, *k.tree(h, crown), position=[x, ground(x, z), z]))
     # The two vehicles the rider picks from; MenuGlowne shows one of them. Each carries
     # its name on screen, under the vehicle.
+    spot = [VEHICLE_SPOT[0], ground(VEHICLE_SPOT[0], VEHICLE_SPOT[2]), VEHICLE_SPOT[2]]
     objects += [
-        k.obj("Pojazd1", *k.quad_bike([0.9, 0.35, 0.1], [0.15, 0.15, 0.17]), position=VEHICLE_SPOT,
-              rotation=[0, -125, 0]),
+        k.obj("Pojazd1", *k.quad_bike([0.9, 0.35, 0.1], [0.15, 0.15, 0.17]), position=spot, rotation=[0, -125, 0]),
         k.obj("Pojazd1Name", k.rect((0.5, 0.5), (320, 44), (0, 150)), k.label("NIMBLE", 34, color=k.ACCENT),
               parent="Pojazd1"),
-        k.obj("Pojazd2", *k.quad_bike([0.2, 0.45, 0.8], [0.85, 0.85, 0.88], heavy=True), position=VEHICLE_SPOT,
+        k.obj("Pojazd2", *k.quad_bike([0.2, 0.45, 0.8], [0.85, 0.85, 0.88], heavy=True), position=spot,
               rotation=[0, -125, 0], active=False),
         k.obj("Pojazd2Name", k.rect((0.5, 0.5), (320, 44), (0, 150)), k.label("STURDY", 34, color=k.ACCENT),
               parent="Pojazd2"),

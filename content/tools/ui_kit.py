@@ -116,3 +116,52 @@ def tree(height=5.0, crown=(0.16, 0.45, 0.2)):
         shape("Cone", [height * 0.4, height * 0.45, height * 0.4], (0, height * 0.78, 0),
               [crown[0] * 1.2, crown[1] * 1.15, crown[2] * 1.2]),
     ]
+
+
+def _lattice(x, z, seed):
+    m = 0xffffffff
+    h = ((x & m) * 374761393 + (z & m) * 668265263 + (seed & m) * 2246822519) & m
+    h = ((h ^ (h >> 13)) * 1274126177) & m
+    h ^= h >> 16
+    return (h & 0xffff) / 65535.0
+
+
+def _smooth(x, z, seed):
+    import math
+    fx, fz = math.floor(x), math.floor(z)
+    ix, iz = int(fx), int(fz)
+
+    def fade(t):
+        return t * t * (3 - 2 * t)
+    tx, tz = fade(x - fx), fade(z - fz)
+    a = _lattice(ix, iz, seed) + (_lattice(ix + 1, iz, seed) - _lattice(ix, iz, seed)) * tx
+    b = _lattice(ix, iz + 1, seed) + (_lattice(ix + 1, iz + 1, seed) - _lattice(ix, iz + 1, seed)) * tx
+    return a + (b - a) * tz
+
+
+def terrain_height(x, z, t):
+    """The ground height of a Terrain's fields `t` at (x, z), as the game builds it (near
+    enough to stand scenery on it)."""
+    import math
+    scale, amp, total, s = max(t["hillScale"], 1.0), 1.0, 0.0, 0.0
+    for octave in range(3):
+        s += _smooth(x / scale, z / scale, t["seed"] + octave * 31) * amp
+        total += amp
+        scale *= 0.5
+        amp *= 0.45
+    base = t.get("baseHeight", -0.05)
+    h = t["centreY"] + base + s / total * t["hillHeight"]
+    pts = t["roadPoints"]
+    best, road_y = float("inf"), 0.0
+    for a, b in zip(pts, pts[1:]):
+        dx, dz = b[0] - a[0], b[2] - a[2]
+        ls = dx * dx + dz * dz
+        u = ((x - a[0]) * dx + (z - a[2]) * dz) / ls if ls > 1e-8 else 0.0
+        u = min(max(u, 0.0), 1.0)
+        d = math.hypot(a[0] + dx * u - x, a[2] + dz * u - z)
+        if d < best:
+            best, road_y = d, a[1] + (b[1] - a[1]) * u
+    u = min(max((best - t["roadHalfWidth"]) / max(t["shoulder"], 0.01), 0.0), 1.0)
+    blend = u * u * (3 - 2 * u)
+    low = road_y + base
+    return low + (max(h, low) - low) * blend
