@@ -45,7 +45,7 @@ COURSES = ["Easy Trail", "Green Valley", "Rocky Mountain", "Hill City", "Forest 
 MENU_CAMERA = [0, 2.6, -9]
 SHOP_CAMERA = [0.4, 1.7, -3.2]
 CAMERA_ROTATION = [9, 0, 0]
-VEHICLE_SPOT = [1.6, 0, 0.5]
+VEHICLE_SPOT = [0.4, 0, 1.0]
 
 BUTTON_FONT = 28
 
