@@ -43,7 +43,7 @@ COURSES = ["Easy Trail", "Green Valley", "Rocky Mountain", "Hill City", "Forest 
 # The menu camera looks down the valley at the parked vehicle; the shop glides it in
 # close beside the vehicle, which then stands to the right of the shop panel.
 MENU_CAMERA = [0, 2.6, -9]
-SHOP_CAMERA = [0.4, 1.7, -3.2]
+SHOP_CAMERA = [-1.7, 1.8, -3.4]
 CAMERA_ROTATION = [9, 0, 0]
 VEHICLE_SPOT = [0.4, 0, 1.0]
 
@@ -100,11 +100,11 @@ def backdrop():
     spot = [VEHICLE_SPOT[0], ground(VEHICLE_SPOT[0], VEHICLE_SPOT[2]), VEHICLE_SPOT[2]]
     objects += [
         k.obj("Pojazd1", *k.quad_bike([0.9, 0.35, 0.1], [0.15, 0.15, 0.17]), position=spot, rotation=[0, -125, 0]),
-        k.obj("Pojazd1Name", k.rect((0.5, 0.5), (320, 44), (0, 150)), k.label("NIMBLE", 34, color=k.ACCENT),
+        k.obj("Pojazd1Name", k.rect((0.5, 0.5), (160, 44), (0, 150)), k.label("NIMBLE", 34, color=k.ACCENT),
               parent="Pojazd1"),
         k.obj("Pojazd2", *k.quad_bike([0.2, 0.45, 0.8], [0.85, 0.85, 0.88], heavy=True), position=spot,
               rotation=[0, -125, 0], active=False),
-        k.obj("Pojazd2Name", k.rect((0.5, 0.5), (320, 44), (0, 150)), k.label("STURDY", 34, color=k.ACCENT),
+        k.obj("Pojazd2Name", k.rect((0.5, 0.5), (160, 44), (0, 150)), k.label("STURDY", 34, color=k.ACCENT),
               parent="Pojazd2"),
     ]
     return objects
@@ -173,27 +173,27 @@ def shop():
         ("ResetBuy", "ExtraResetStart", "+3 RESETS   %d" % PRICES["ExtraResetcost"], "reset"),
     ]
     objects = [
-        k.obj("PartsShop", k.rect((0, 0.5), (600, 560), (24, 30)), k.panel(), active=False),
+        k.obj("PartsShop", k.rect((0, 0.5), (520, 560), (24, 30)), k.panel(), active=False),
         k.obj("ShopTitle", k.rect((0, 0), (400, 56), (24, 10), pivot=(0, 0)),
               k.label("PARTS SHOP", 40, "Left", k.ACCENT), parent="PartsShop"),
-        k.obj("ShopHint", k.rect((0, 0), (560, 28), (26, 62), pivot=(0, 0)),
-              k.label("Prices in coins. Upgrades are for good, the rest for the next ride.", 17, "Left",
+        k.obj("ShopHint", k.rect((0, 0), (480, 28), (26, 62), pivot=(0, 0)),
+              k.label("Prices in coins. Upgrades last, the rest is for the next ride.", 16, "Left",
                       [0.75, 0.8, 0.9]), parent="PartsShop"),
     ]
     for i, (name, operation, text, icon) in enumerate(items):
         objects.append(button(name, operation, text, parent="PartsShop", color=k.BLUE, icon=icon, size=24,
-                              place=k.rect((0, 0), (420, 56), (24, 104 + i * row), pivot=(0, 0))))
+                              place=k.rect((0, 0), (370, 56), (24, 104 + i * row), pivot=(0, 0))))
     objects += [
         # Sold markers take the place of their buy buttons.
-        k.obj("TimeBuySold", k.rect((0, 0), (420, 56), (24, 104 + 3 * row), pivot=(0, 0)),
+        k.obj("TimeBuySold", k.rect((0, 0), (370, 56), (24, 104 + 3 * row), pivot=(0, 0)),
               k.panel([0.1, 0.3, 0.15], 0.9, 12), k.label("EXTRA TIME BOUGHT", 24, color=k.GOOD),
               parent="PartsShop", active=False),
-        k.obj("ResetuySold", k.rect((0, 0), (420, 56), (24, 104 + 4 * row), pivot=(0, 0)),
+        k.obj("ResetuySold", k.rect((0, 0), (370, 56), (24, 104 + 4 * row), pivot=(0, 0)),
               k.panel([0.1, 0.3, 0.15], 0.9, 12), k.label("RESETS BOUGHT", 24, color=k.GOOD),
               parent="PartsShop", active=False),
-        k.obj("ResetCaption", k.rect((0, 0), (120, 24), (456, 104 + 4 * row + 2), pivot=(0, 0)),
+        k.obj("ResetCaption", k.rect((0, 0), (100, 24), (402, 104 + 4 * row + 2), pivot=(0, 0)),
               k.label("PACKS", 16, color=[0.75, 0.8, 0.9]), parent="PartsShop"),
-        k.obj("ResetCount", k.rect((0, 0), (120, 30), (456, 104 + 4 * row + 24), pivot=(0, 0)),
+        k.obj("ResetCount", k.rect((0, 0), (100, 30), (402, 104 + 4 * row + 24), pivot=(0, 0)),
               k.label("0", 28), parent="PartsShop"),
         button("ShopBack", "PartsShopDeActivate", "BACK", parent="PartsShop", color=k.SLATE, icon="arrow-left",
                place=k.rect((0, 1), (200, 60), (24, -22), pivot=(0, 1))),
@@ -252,14 +252,15 @@ def scene():
         button("SettingsButton", "SettingsActivate", "", color=k.SLATE, icon="gear",
                place=k.rect((1, 0), (70, 58), (-18, 10), pivot=(1, 0))),
 
-        # Vehicle choice, either side of the vehicle on show.
-        button("PreviousVehicle", "PoprzedniPojazd", "", color=k.SLATE, icon="arrow-left",
-               place=k.rect((0.5, 0.5), (64, 80), (-150, 150))),
-        button("NextVehicle", "NastepnyPojazd", "", color=k.SLATE, icon="arrow",
-               place=k.rect((0.5, 0.5), (64, 80), (150, 150))),
     ] + course_picker() + side_column() + [
         button("StartButon", "LoadASceneWhenPlayIsPressed_MainMenu", "PLAY", color=k.GREEN, icon="play", size=46,
                place=k.rect((0.5, 1), (320, 96), (0, -22), pivot=(0.5, 1))),
+        # Vehicle choice, either side of the vehicle on show; part of Play's group, so the
+        # shop hides them with it.
+        button("PreviousVehicle", "PoprzedniPojazd", "", parent="StartButon", color=k.SLATE, icon="arrow-left",
+               place=k.rect((0.5, 0), (64, 80), (-150, -92))),
+        button("NextVehicle", "NastepnyPojazd", "", parent="StartButon", color=k.SLATE, icon="arrow",
+               place=k.rect((0.5, 0), (64, 80), (150, -92))),
         button("Quit", "F_QuitGame", "QUIT", color=k.RED, size=24,
                place=k.rect((1, 1), (160, 56), (-24, -24), pivot=(1, 1))),
     ] + shop() + settings() + [
