@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -329,7 +330,12 @@ void SceneInterface::Draw(Engine& engine, const InterfaceFonts& fonts, bool cove
     if (e.text) {
       const UiText& t = *e.text;
       const float size = std::min(t.fontSize * scale, r.height * 1.1f);
-      DrawBoxedText(list, fonts, size, r, t.Get(), AlignOf(t), {t.color.x, t.color.y, t.color.z, t.alpha});
+      float alpha = t.alpha;
+      if (t.blink > 0.0f) {
+        const double phase = std::fmod(ImGui::GetTime(), static_cast<double>(t.blink)) / t.blink;
+        alpha *= 0.25f + 0.75f * static_cast<float>(0.5 + 0.5 * std::cos(phase * 6.283185307179586));
+      }
+      DrawBoxedText(list, fonts, size, r, t.Get(), AlignOf(t), {t.color.x, t.color.y, t.color.z, alpha});
     }
   }
 

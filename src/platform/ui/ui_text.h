@@ -20,6 +20,7 @@ class UiText : public ComponentOf<UiText> {
   Vector3 color{1.0f, 1.0f, 1.0f};
   float alpha = 1.0f;
   Align align = Align::Left;
+  float blink = 0.0f;  // seconds of one fade out and back in; 0 stays steady (prompts blink)
 
   void Set(std::string value) { text = std::move(value); }
   const std::string& Get() const { return text; }
@@ -30,6 +31,7 @@ class UiText : public ComponentOf<UiText> {
     b.Field("color", color);
     b.Field("alpha", alpha);
     b.Enum("align", align, {{"Left", Align::Left}, {"Center", Align::Center}, {"Right", Align::Right}});
+    b.Field("blink", blink);
   }
 };
 
