@@ -67,10 +67,10 @@ def title():
     return [
         {"name": "TitleBar", "components": [k.rect((0, 0), (0, 120), pivot=(0.5, 0), anchor_max=(1, 0)),
                                             k.panel(alpha=0.6, rounding=0, border=0)]},
-        text("Title", "TRAIL RIDER", place=k.rect((0.5, 0), (760, 110), (40, 6), pivot=(0.5, 0)), size=88,
+        text("Title", "TRAIL RIDER", place=k.rect((0.5, 0), (580, 110), (50, 6), pivot=(0.5, 0)), size=88,
              color=k.ACCENT),
         {"name": "TitleBike", "parent": "Title",
-         "components": [k.rect((0, 0.5), (96, 96), (40, 0), pivot=(1, 0.5)), k.picture("bike")]},
+         "components": [k.rect((0, 0.5), (96, 96), (-12, 0), pivot=(1, 0.5)), k.picture("bike")]},
     ]
 
 

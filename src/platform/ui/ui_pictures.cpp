@@ -26,7 +26,14 @@ constexpr float kTau = 6.2831853f;
 class Painter {
  public:
   Painter(ImDrawList& list, const PictureFrame& frame, Color tint, bool mirror)
-      : list_(list), frame_(frame), tint_(tint), mirror_(mirror) {}
+      : list_(list), frame_(frame), tint_(tint), mirror_(mirror) {
+    const float across = frame.scale();
+    const float down = std::sqrt(frame.down.x * frame.down.x + frame.down.y * frame.down.y);
+    squash_ = across > 0 ? down / across : 1.0f;
+  }
+
+  // u units per v unit of the same screen length: 1 in a square, below 1 in a wide film.
+  float squash() const { return squash_; }
 
   ImVec2 P(float u, float v) const { return frame_.At(mirror_ ? 1.0f - u : u, v); }
   ImU32 C(float r, float g, float b, float a = 1.0f) const {
@@ -50,7 +57,7 @@ class Painter {
     if (filled && std::fabs(a1 - a0) < kTau - 1e-3f) pts.push_back(P(cu, cv));
     for (int i = 0; i <= segments; ++i) {
       const float a = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(segments);
-      pts.push_back(P(cu + r * std::cos(a), cv + r * std::sin(a)));
+      pts.push_back(P(cu + r * squash_ * std::cos(a), cv + r * std::sin(a)));
     }
     if (filled)
       Fill(pts, color);
@@ -89,6 +96,7 @@ class Painter {
   PictureFrame frame_;
   Color tint_;
   bool mirror_;
+  float squash_ = 1.0f;
 };
 
 struct Ctx {
@@ -357,17 +365,19 @@ void Film(Ctx c, const FilmLook& look) {
     const float u = std::fmod(i * 0.16f - c.t * 0.35f + 4.0f, 1.28f) - 0.14f;
     p.Rect(u, 0.855f, u + 0.07f, 0.87f, p.C(1, 1, 1, 0.85f));
   }
-  // The rider: a bike silhouette bobbing over the bumps.
+  // The rider: a bike silhouette bobbing over the bumps, kept in proportion however
+  // wide the film is.
+  const float q = p.squash();
   const float bob = 0.012f * std::sin(c.t * 9.0f), x = 0.36f + 0.05f * std::sin(c.t * 0.6f), y = 0.80f + bob;
-  const ImU32 tyre = p.C(0.06f, 0.06f, 0.08f), body = p.C(1.0f, 0.45f, 0.1f);
-  p.Circle(x - 0.05f, y, 0.03f, tyre, 0.012f);
-  p.Circle(x + 0.05f, y, 0.03f, tyre, 0.012f);
-  p.Line(x - 0.05f, y, x, y - 0.05f, body, 0.012f);
-  p.Line(x, y - 0.05f, x + 0.05f, y, body, 0.012f);
-  p.Line(x, y - 0.05f, x + 0.04f, y - 0.06f, body, 0.012f);
-  p.Disc(x + 0.005f, y - 0.115f, 0.018f, p.C(0.95f, 0.95f, 1.0f));
-  p.Line(x - 0.005f, y - 0.1f, x + 0.0f, y - 0.05f, p.C(0.2f, 0.3f, 0.6f), 0.014f);
-  p.Line(x - 0.002f, y - 0.09f, x + 0.04f, y - 0.065f, p.C(0.2f, 0.3f, 0.6f), 0.01f);
+  const ImU32 tyre = p.C(0.06f, 0.06f, 0.08f), body = p.C(1.0f, 0.45f, 0.1f), suit = p.C(0.2f, 0.3f, 0.6f);
+  p.Circle(x - 0.05f * q, y, 0.03f, tyre, 0.012f * q);
+  p.Circle(x + 0.05f * q, y, 0.03f, tyre, 0.012f * q);
+  p.Line(x - 0.05f * q, y, x, y - 0.05f, body, 0.012f * q);
+  p.Line(x, y - 0.05f, x + 0.05f * q, y, body, 0.012f * q);
+  p.Line(x, y - 0.05f, x + 0.04f * q, y - 0.06f, body, 0.012f * q);
+  p.Disc(x + 0.005f * q, y - 0.115f, 0.018f, p.C(0.95f, 0.95f, 1.0f));
+  p.Line(x - 0.005f * q, y - 0.1f, x, y - 0.05f, suit, 0.014f * q);
+  p.Line(x - 0.002f * q, y - 0.09f, x + 0.04f * q, y - 0.065f, suit, 0.01f * q);
 }
 
 void FilmValley(Ctx c) {
