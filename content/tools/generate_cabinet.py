@@ -57,10 +57,10 @@ def films():
              "components": [k.fill_rect(), k.picture("film-city", [0.55, 0.55, 0.6])]},
             {"name": "Film1", "parent": "Films", "components": [k.fill_rect(), k.picture("film-valley")]},
             text("Film1Title", "TRAIL RIDER: FOREST RUN", parent="Film1",
-                 place=k.rect((0.5, 1), (900, 60), (0, -150), pivot=(0.5, 1)), size=40, color=k.WHITE),
+                 place=k.rect((0.5, 0), (900, 60), (0, 136), pivot=(0.5, 0)), size=40, color=k.WHITE),
             {"name": "Film2", "parent": "Films", "components": [k.fill_rect(), k.picture("film-mountain")]},
             text("Film2Title", "TRAIL RIDER: MOUNTAIN PASS", parent="Film2",
-                 place=k.rect((0.5, 1), (900, 60), (0, -150), pivot=(0.5, 1)), size=40, color=k.WHITE)]
+                 place=k.rect((0.5, 0), (900, 60), (0, 136), pivot=(0.5, 0)), size=40, color=k.WHITE)]
 
 
 def title():

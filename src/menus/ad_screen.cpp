@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <iterator>
 #include <string>
 #include <optional>
 
@@ -26,10 +24,13 @@ const char* PlacementName(AdPlacement placement) {
 
 int WholeSecondsLeft(const ShownAdvert& shown) { return static_cast<int>(std::ceil(shown.secondsLeft - 1e-9)); }
 
-// The house adverts' "films": drawn scenes of the game's own courses, one per title.
-constexpr const char* kFilms[] = {"film-valley", "film-mountain", "film-city"};
-
-std::size_t FilmIndex(const std::string& title) { return std::hash<std::string>{}(title) % std::size(kFilms); }
+// The house adverts' "films": drawn scenes of the game's own courses, the one the
+// advert is about (the valley for the rest).
+const char* FilmFor(const std::string& title) {
+  if (title.find("City") != std::string::npos) return "film-city";
+  if (title.find("Mountain") != std::string::npos) return "film-mountain";
+  return "film-valley";
+}
 
 double ShownSeconds(const LocalAdService& service, AdPlacement placement) {
   return placement == AdPlacement::RewardedVideo ? service.options().rewardedVideoSeconds
@@ -81,7 +82,7 @@ void AdScreen::OnImmediateGui() {
   const float filmW = std::min(w * 0.62f, 820 * u), filmH = filmW * 0.45f;
   const float filmX = (w - filmW) * 0.5f, filmY = 80 * u;
   gui.Box({filmX - 6 * u, filmY - 6 * u, filmW + 12 * u, filmH + 12 * u}, {1, 1, 1, 0.15f}, 12 * u);
-  gui.DrawPicture({filmX, filmY, filmW, filmH}, PictureRef{kFilms[FilmIndex(shown->advert.title)]});
+  gui.DrawPicture({filmX, filmY, filmW, filmH}, PictureRef{FilmFor(shown->advert.title)});
   gui.StyledLabel({w * 0.08f, filmY + filmH + 20 * u, w * 0.84f, 64 * u}, shown->advert.title,
                   {GuiTextStyle::Align::MiddleCenter, 48 * u, {1.0f, 0.8f, 0.2f, 1.0f}});
   gui.StyledLabel({w * 0.08f, filmY + filmH + 86 * u, w * 0.84f, 40 * u}, shown->advert.text,
