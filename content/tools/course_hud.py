@@ -25,7 +25,7 @@ def _toast(text, color, y=110, width=560, size=30):
 
 def _card(name, parent, size, title, title_color=k.ACCENT, offset=(0, 0)):
     return [
-        k.obj(name, k.rect((0.5, 0.5), size, offset), k.panel(rounding=20, border=2), parent=parent),
+        k.obj(name, k.rect((0.5, 0.5), size, offset), k.panel(alpha=0.95, rounding=20, border=2), parent=parent),
         k.obj(name + "Title", k.rect((0.5, 0), (size[0] - 40, 70), (0, 18), pivot=(0.5, 0)),
               k.label(title, 54, color=title_color), parent=name),
     ]
@@ -210,7 +210,7 @@ def layout(objects):
     e["components"] = [c for c in e["components"] if c["type"] not in ("UiImage", "UiRect")] + _dim()
     out.append(e)
     out += [
-        k.obj("EndCard", k.rect((0.5, 0.5), (600, 500)), k.panel(rounding=20, border=2), parent="endoftime"),
+        k.obj("EndCard", k.rect((0.5, 0.5), (600, 500)), k.panel(alpha=0.95, rounding=20, border=2), parent="endoftime"),
         k.obj("EndClock", k.rect((0.5, 0), (96, 96), (0, 96), pivot=(0.5, 0)), k.picture("clock", k.BAD),
               parent="EndCard"),
         k.obj("EndLine", k.rect((0.5, 0), (540, 36), (0, 196), pivot=(0.5, 0)),
