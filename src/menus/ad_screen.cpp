@@ -67,7 +67,9 @@ void AdScreen::OnImmediateGui() {
       break;
     }
   }
-  const Screen screen = Screen::Of(engine());
+  // The window registers its screen; without one the headless size applies.
+  const Screen* registered = engine().FindService<Screen>();
+  const Screen screen = registered ? *registered : Screen();
   const float w = static_cast<float>(screen.width());
   const float h = static_cast<float>(screen.height());
   const float u = h / 720.0f;  // reference pixels of a 720-pixel-high screen

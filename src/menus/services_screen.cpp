@@ -82,7 +82,9 @@ void ServicesScreen::OnImmediateGui() {
   const LocalGameServices* s = service();
   if (!s || s->screen() == ServiceScreen::None) return;
   const bool leaderboard = s->screen() == ServiceScreen::Leaderboard;
-  const Screen screen = Screen::Of(engine());
+  // The window registers its screen; without one the headless size applies.
+  const Screen* registered = engine().FindService<Screen>();
+  const Screen screen = registered ? *registered : Screen();
   const float w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
   const float u = h / 720.0f;  // reference pixels of a 720-pixel-high screen
   ImmediateGui& gui = ImmediateGuiOf(engine());
