@@ -258,9 +258,9 @@ def scene():
         # Vehicle choice, either side of the vehicle on show; part of Play's group, so the
         # shop hides them with it.
         button("PreviousVehicle", "PoprzedniPojazd", "", parent="StartButon", color=k.SLATE, icon="arrow-left",
-               place=k.rect((0.5, 0), (64, 80), (-150, -92))),
+               place=k.rect((0.5, 0), (64, 80), (-150, -92), pivot=(0.5, 0.5))),
         button("NextVehicle", "NastepnyPojazd", "", parent="StartButon", color=k.SLATE, icon="arrow",
-               place=k.rect((0.5, 0), (64, 80), (150, -92))),
+               place=k.rect((0.5, 0), (64, 80), (150, -92), pivot=(0.5, 0.5))),
         button("Quit", "F_QuitGame", "QUIT", color=k.RED, size=24,
                place=k.rect((1, 1), (160, 56), (-24, -24), pivot=(1, 1))),
     ] + shop() + settings() + [
