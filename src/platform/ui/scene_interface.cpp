@@ -69,7 +69,7 @@ T* LiveComponent(const SceneObject& object) {
 // Rectangles of the objects that carry a UiRect, each inside its nearest placed parent.
 class Placer {
  public:
-  Placer(float width, float height) : window_{0, 0, width, height}, scale_(UiScale(height)) {}
+  Placer(float width, float height) : window_{0, 0, width, height}, scale_(UiScale(width, height)) {}
 
   const UiRect* RectComponent(const SceneObject& o) const { return LiveComponent<UiRect>(o); }
 

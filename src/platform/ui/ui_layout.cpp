@@ -6,8 +6,12 @@ namespace tr {
 
 float UiScale(float windowHeight) { return std::max(windowHeight / kReferenceHeight, 0.25f); }
 
+float UiScale(float windowWidth, float windowHeight) {
+  return std::max(std::min(windowHeight / kReferenceHeight, windowWidth / kReferenceWidth), 0.25f);
+}
+
 GuiRect PlaceAnchored(const AnchoredRect& r, float windowWidth, float windowHeight) {
-  return PlaceAnchoredIn(r, {0, 0, windowWidth, windowHeight}, UiScale(windowHeight));
+  return PlaceAnchoredIn(r, {0, 0, windowWidth, windowHeight}, UiScale(windowWidth, windowHeight));
 }
 
 GuiRect PlaceAnchoredIn(const AnchoredRect& r, const GuiRect& container, float s) {

@@ -26,6 +26,14 @@ TEST(UiScale, FollowsWindowHeightWithAFloor) {
   EXPECT_FLOAT_EQ(UiScale(0.0f), 0.25f);
 }
 
+TEST(UiScale, AWindowNarrowerThanSixteenByNineIsScaledByItsWidth) {
+  EXPECT_FLOAT_EQ(UiScale(1280.0f, 720.0f), 1.0f);
+  EXPECT_FLOAT_EQ(UiScale(1560.0f, 720.0f), 1.0f) << "wider: the height decides";
+  EXPECT_FLOAT_EQ(UiScale(1024.0f, 768.0f), 0.8f) << "4:3: the width decides";
+  EXPECT_FLOAT_EQ(UiScale(2560.0f, 1440.0f), 2.0f);
+  EXPECT_FLOAT_EQ(UiScale(100.0f, 720.0f), 0.25f);
+}
+
 struct AnchorCase {
   const char* what;
   AnchoredRect rect;
@@ -53,6 +61,8 @@ TEST(PlaceAnchored, TableOfCases) {
       {"top left with offset", {{0, 0}, {0, 0}, {0, 0}, {20, 30}, {100, 40}}, 1280, 720, {20, 30, 100, 40}},
       {"stretched across the top", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {-40, 60}}, 1280, 720, {20, 0, 1240, 60}},
       {"stretched over the whole window", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, 800, 600, {0, 0, 800, 600}},
+      {"a 4:3 window scales by its width", {{1, 0}, {1, 0}, {1, 0}, {-20, 20}, {200, 50}}, 1024, 768,
+       {848, 16, 160, 40}},
       {"negative extent clamps to nothing",
        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-50, -50}},
        1280,
