@@ -96,15 +96,15 @@ def backdrop():
         crown = [0.12 + 0.03 * (i % 3), 0.42 + 0.05 * (i % 2), 0.18]
         objects.append(k.obj("Tree%d" % i, *k.tree(h, crown), position=[x, ground(x, z), z]))
     # The two vehicles the rider picks from; MenuGlowne shows one of them. Each carries
-    # its name on screen, under the vehicle.
+    # its name on screen, under the vehicle and level with the arrows above Play.
     spot = [VEHICLE_SPOT[0], ground(VEHICLE_SPOT[0], VEHICLE_SPOT[2]), VEHICLE_SPOT[2]]
     objects += [
         k.obj("Pojazd1", *k.quad_bike([0.9, 0.35, 0.1], [0.15, 0.15, 0.17]), position=spot, rotation=[0, -125, 0]),
-        k.obj("Pojazd1Name", k.rect((0.5, 0.5), (160, 44), (0, 150)), k.label("NIMBLE", 34, color=k.ACCENT),
+        k.obj("Pojazd1Name", k.rect((0.5, 1), (160, 44), (0, -210), pivot=(0.5, 0.5)), k.label("NIMBLE", 34, color=k.ACCENT),
               parent="Pojazd1"),
         k.obj("Pojazd2", *k.quad_bike([0.2, 0.45, 0.8], [0.85, 0.85, 0.88], heavy=True), position=spot,
               rotation=[0, -125, 0], active=False),
-        k.obj("Pojazd2Name", k.rect((0.5, 0.5), (160, 44), (0, 150)), k.label("STURDY", 34, color=k.ACCENT),
+        k.obj("Pojazd2Name", k.rect((0.5, 1), (160, 44), (0, -210), pivot=(0.5, 0.5)), k.label("STURDY", 34, color=k.ACCENT),
               parent="Pojazd2"),
     ]
     return objects
