@@ -205,7 +205,7 @@ def settings():
     objects = [
         # A dimmed, modal backdrop with the card on it.
         k.obj("SettingsPopup", k.fill_rect(), k.panel([0, 0, 0], 0.55, 0, 0, modal=True), active=False),
-        k.obj("SettingsCard", k.rect((0.5, 0.5), (560, 400)), k.panel(), parent="SettingsPopup"),
+        k.obj("SettingsCard", k.rect((0.5, 0.5), (560, 400)), k.panel(alpha=0.96), parent="SettingsPopup"),
         k.obj("SettingsTitle", k.rect((0.5, 0), (400, 56), (0, 14), pivot=(0.5, 0)),
               k.label("SETTINGS", 38, color=k.ACCENT), parent="SettingsCard"),
         k.obj("MusicCaption", k.rect((0, 0), (200, 40), (30, 98), pivot=(0, 0)), k.label("MUSIC", 26, "Left"),
