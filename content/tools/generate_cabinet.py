@@ -49,12 +49,12 @@ MUSIC = {"name": "Music", "components": [
 
 
 def films():
-    """The film group: a dimmed valley runs all the time; the two films, switched on by
-    the cycle and off by a key press, play full-screen over it with their titles."""
+    """The film group: a dimmed night city runs all the time; the two films, switched on
+    by the cycle and off by a key press, play full-screen over it with their titles."""
     whole = k.fill_rect()
-    return [{"name": "Films", "components": [whole]},
-            {"name": "FilmBackdrop", "parent": "Films",
-             "components": [k.fill_rect(), k.picture("film-city", [0.55, 0.55, 0.6])]},
+    # The backdrop stays when a key press hides the films.
+    return [{"name": "FilmBackdrop", "components": [k.fill_rect(), k.picture("film-city", [0.55, 0.55, 0.6])]},
+            {"name": "Films", "components": [whole]},
             {"name": "Film1", "parent": "Films", "components": [k.fill_rect(), k.picture("film-valley")]},
             text("Film1Title", "TRAIL RIDER: FOREST RUN", parent="Film1",
                  place=k.rect((0.5, 0), (900, 60), (0, 136), pivot=(0.5, 0)), size=40, color=k.WHITE),

@@ -96,8 +96,16 @@ class Placer {
   std::unordered_map<const SceneObject*, GuiRect> memo_;
 };
 
+// Scenes may give a tint on a 0..255 scale where 1 is meant ("full intensity"): every
+// channel counts at most 1.
+Color Clamped(const Color& c) {
+  return {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
+          std::clamp(c.a, 0.0f, 1.0f)};
+}
+
 Color Times(const Vector3& rgb, const Color& tint) {
-  return {rgb.x * tint.r, rgb.y * tint.g, rgb.z * tint.b, tint.a};
+  const Color t = Clamped(tint);
+  return {rgb.x * t.r, rgb.y * t.g, rgb.z * t.b, t.a};
 }
 
 Color Shade(const Color& c, float k) {
@@ -133,7 +141,7 @@ void DrawPictureIn(ImDrawList& list, const std::string& name, const GuiRect& r, 
 }
 
 void DrawPlainImage(ImDrawList& list, const UiImage& image, const GuiRect& r, float scale) {
-  const Color tint = image.tint();
+  const Color tint = Clamped(image.tint());
   const float rounding = image.rounding * scale;
   const ImVec2 min(r.x, r.y), max(r.x + r.width, r.y + r.height);
   const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
@@ -273,7 +281,9 @@ void SceneInterface::Draw(Engine& engine, const InterfaceFonts& fonts, bool cove
     const Element& e = elements[index];
     const GuiRect& r = e.rect;
     if (r.width <= 0 || r.height <= 0) continue;
-    const bool takesInput = !covered && index >= firstLive;
+    // A button bound to nothing is a display (the cabinet's difficulty lamps): no input.
+    const bool bound = !e.button || !e.button->onPress.empty() || !e.button->onRelease.empty();
+    const bool takesInput = !covered && index >= firstLive && bound;
     if (takesInput && (e.button || e.image)) placed_.push_back({Ref<UiButton>(e.button), r});
     if (e.button) {
       bool held = false, hovered = false, focused = false;
@@ -296,7 +306,7 @@ void SceneInterface::Draw(Engine& engine, const InterfaceFonts& fonts, bool cove
         ImGui::PopID();
       }
       for (const auto& [finger, button] : fingersHeld_) held = held || button == ref;
-      const Color tint = e.image ? e.image->tint() : Color::White();
+      const Color tint = e.image ? Clamped(e.image->tint()) : Color::White();
       DrawRaisedButton(list, r, Times(e.button->color, tint), held, hovered, focused, e.button->interactable, scale);
       const float lip = std::max(2.0f, 5.0f * scale);
       GuiRect face{r.x, r.y + (held ? lip : 0.0f), r.width, r.height - lip};
@@ -323,7 +333,8 @@ void SceneInterface::Draw(Engine& engine, const InterfaceFonts& fonts, bool cove
     }
     if (e.image) {
       if (e.image->picture)
-        DrawPictureIn(list, e.image->picture.name, r, e.image->tint(), e.image->fillAmount, e.image->fillMethod);
+        DrawPictureIn(list, e.image->picture.name, r, Clamped(e.image->tint()), e.image->fillAmount,
+                      e.image->fillMethod);
       else
         DrawPlainImage(list, *e.image, r, scale);
     }

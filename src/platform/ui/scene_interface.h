@@ -9,7 +9,9 @@
 // that pointer comes up, wherever it is and even if the button was hidden meanwhile.
 // The pointers are the mouse (and ImGui's keyboard and gamepad navigation, through the
 // same ImGui item) and any number of touch fingers, each holding its own button, so a
-// thumb can keep the throttle down while the other steers.
+// thumb can keep the throttle down while the other steers. Input goes to what is on
+// top: buttons drawn before a modal UiImage, or under a later element where the pointer
+// is, take none; a button bound to no operation is only a display.
 
 #include <cstdint>
 #include <map>
