@@ -10,6 +10,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/ui/panel_switch.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
@@ -239,6 +240,52 @@ TEST(SceneInterface, AChildRectIsPlacedInsideItsParentsRect) {
   imgui.Frame(scene.engine, ImVec2(905, 545), false);
   imgui.Frame(scene.engine, ImVec2(905, 545), true);
   EXPECT_EQ(scene.counter.presses, 1);
+}
+
+TEST(SceneInterface, InputGoesToWhatIsOnTop) {
+  // A popup: a modal backdrop over the scene's button, with its own button in the same place.
+  struct Case {
+    const char* what;
+    bool modal;
+    bool popupButton;
+    int underneathPresses;
+  };
+  for (const Case c : {Case{"a modal backdrop blocks what is under it everywhere", true, false, 0},
+                       Case{"the popup's own button takes the press", true, true, 0},
+                       Case{"a plain panel blocks only where the pointer is", false, false, 0}}) {
+    SCOPED_TRACE(c.what);
+    ImGuiFrames imgui;
+    CountingButton scene;  // x 100..300, y 100..200
+    SceneObject& backdrop = scene.engine.CreateObject("Backdrop");
+    UiRect& area = backdrop.AddComponent<UiRect>();
+    area.anchorMin = area.anchorMax = area.pivot = {0, 0};
+    area.offset = {0, 0};
+    area.size = {400, 300};
+    backdrop.AddComponent<UiImage>().modal = c.modal;
+    Counter* popup = nullptr;
+    if (c.popupButton) {
+      SceneObject& o = scene.engine.CreateObject("PopupButton");
+      popup = &o.AddComponent<Counter>();
+      UiButton& b = o.AddComponent<UiButton>();
+      b.onPress.push_back({Ref<Component>(popup), "Down", "PopupButton/Counter.Down"});
+      UiRect& r = o.AddComponent<UiRect>();
+      r.anchorMin = r.anchorMax = r.pivot = {0, 0};
+      r.offset = {150, 120};
+      r.size = {100, 50};
+    }
+    for (const ImVec2 at : {ImVec2(200, 150), ImVec2(110, 110)}) {
+      imgui.Frame(scene.engine, at, false);
+      imgui.Frame(scene.engine, at, true);
+      imgui.Frame(scene.engine, at, false);
+    }
+    EXPECT_EQ(scene.counter.presses, c.underneathPresses);
+    if (popup) {
+      EXPECT_EQ(popup->presses, 1) << "only where it is";
+    }
+    imgui.ui.FingerDown(1, ImVec2(110, 110));
+    imgui.Frame(scene.engine, ImVec2(900, 600), false);
+    EXPECT_EQ(scene.counter.presses, 0) << "a finger is blocked the same way";
+  }
 }
 
 }  // namespace
