@@ -5,24 +5,7 @@
 #include <iostream>
 #include <vector>
 
-#include "platform/core/engine.h"
-#include "platform/ui/ui_button.h"
-#include "platform/ui/ui_image.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_rect.h"
-#include "platform/ui/ui_text.h"
-
 namespace tr {
-
-namespace {
-
-template <class T>
-T* LiveComponent(const SceneObject& object) {
-  T* c = object.GetComponent<T>();
-  return c && c->enabled() && !c->destroyed() ? c : nullptr;
-}
-
-}  // namespace
 
 std::optional<ScreenshotRequest> ReadScreenshotRequest() {
   const char* file = std::getenv("TRAILRIDER_SCREENSHOT");
@@ -54,49 +37,17 @@ std::optional<ScreenshotRequest> ReadScreenshotRequest() {
   return request;
 }
 
-nlohmann::json InterfaceLayout(Engine& engine, float pointsWidth, float pointsHeight, int pixelsWidth,
-                               int pixelsHeight) {
-  // The same gathering as the interface's: live elements in scene order, placed by their
-  // UiRect or else in the automatic columns (buttons right, the rest left).
-  struct Element {
-    SceneObject* object;
-    UiText* text;
-    bool button;
-    GuiRect rect;
-    bool column;
-  };
-  std::vector<Element> elements;
-  std::vector<std::size_t> buttons, others;
-  for (SceneObject* object : engine.AllObjects()) {
-    if (!object->IsLive()) continue;
-    UiButton* button = LiveComponent<UiButton>(*object);
-    UiText* text = LiveComponent<UiText>(*object);
-    if (!button && !text && !LiveComponent<UiImage>(*object)) continue;
-    Element e{object, text, button != nullptr, {}, false};
-    if (const UiRect* r = LiveComponent<UiRect>(*object)) {
-      e.rect = PlaceAnchored({r->anchorMin, r->anchorMax, r->pivot, r->offset, r->size}, pointsWidth, pointsHeight);
-    } else {
-      e.column = true;
-      (e.button ? buttons : others).push_back(elements.size());
-    }
-    elements.push_back(e);
-  }
-  const auto buttonSlots =
-      ColumnSlots(static_cast<int>(buttons.size()), ColumnSide::Right, kButtonColumn, pointsWidth, pointsHeight);
-  const auto otherSlots =
-      ColumnSlots(static_cast<int>(others.size()), ColumnSide::Left, kTextColumn, pointsWidth, pointsHeight);
-  for (std::size_t i = 0; i < buttons.size(); ++i) elements[buttons[i]].rect = buttonSlots[i];
-  for (std::size_t i = 0; i < others.size(); ++i) elements[others[i]].rect = otherSlots[i];
-
+nlohmann::json InterfaceLayout(const std::vector<DrawnText>& drawn, float pointsWidth, float pointsHeight,
+                               int pixelsWidth, int pixelsHeight) {
   const float sx = pointsWidth > 0 ? static_cast<float>(pixelsWidth) / pointsWidth : 1.0f;
   const float sy = pointsHeight > 0 ? static_cast<float>(pixelsHeight) / pointsHeight : 1.0f;
   nlohmann::json texts = nlohmann::json::array();
-  for (const Element& e : elements) {
-    if (!e.text) continue;
-    texts.push_back({{"name", e.object->name()},
-                     {"text", e.text->Get()},
-                     {"rect", {e.rect.x * sx, e.rect.y * sy, e.rect.width * sx, e.rect.height * sy}},
-                     {"placed", e.column ? "column" : "rect"}});
+  for (const DrawnText& t : drawn) {
+    const GuiRect& r = t.rect;
+    texts.push_back({{"name", t.object},
+                     {"text", t.text},
+                     {"rect", {r.x * sx, r.y * sy, r.width * sx, r.height * sy}},
+                     {"placed", t.autoPlaced ? "column" : "rect"}});
   }
   return {{"width", pixelsWidth}, {"height", pixelsHeight}, {"texts", texts}};
 }

@@ -13,12 +13,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
-namespace tr {
+#include "platform/ui/scene_interface.h"
 
-class Engine;
+namespace tr {
 
 struct ScreenshotRequest {
   std::filesystem::path file;
@@ -35,10 +36,10 @@ struct ScreenshotRequest {
 // the default used.
 std::optional<ScreenshotRequest> ReadScreenshotRequest();
 
-// Every UiText the interface draws this frame, in drawable pixels (origin top left):
+// The texts the interface drew this frame, in drawable pixels (origin top left):
 // {"width", "height", "texts": [{"name", "text", "rect": [x, y, w, h], "placed": "rect"|"column"}]}.
 // `points` is the window's size in interface points, `pixels` its drawable size.
-nlohmann::json InterfaceLayout(Engine& engine, float pointsWidth, float pointsHeight, int pixelsWidth,
-                               int pixelsHeight);
+nlohmann::json InterfaceLayout(const std::vector<DrawnText>& drawn, float pointsWidth, float pointsHeight,
+                               int pixelsWidth, int pixelsHeight);
 
 }  // namespace tr

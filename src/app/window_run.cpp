@@ -61,8 +61,8 @@ bool UsesDeviceAccelerometer(TiltSource s) { return s == TiltSource::Auto || s =
 bool UsesControllerAccelerometer(TiltSource s) { return s == TiltSource::Auto || s == TiltSource::Controller; }
 
 // Saves the frame just drawn (and where its texts sit); false when it cannot.
-bool SaveScreenshot(const ScreenshotRequest& request, GlRenderer& renderer, Engine& engine, const GameWindow& window,
-                    int width, int height) {
+bool SaveScreenshot(const ScreenshotRequest& request, GlRenderer& renderer, const ImGuiLayer& interfaceLayer,
+                    const GameWindow& window, int width, int height) {
   glFinish();
   if (std::optional<std::string> error = WritePngFile(request.file, renderer.ReadFrame(width, height))) {
     std::cerr << "trailrider: screenshot: " << *error << "\n";
@@ -72,7 +72,9 @@ bool SaveScreenshot(const ScreenshotRequest& request, GlRenderer& renderer, Engi
     int pw = 0, ph = 0;
     window.PointSize(pw, ph);
     std::ofstream out(*request.layout, std::ios::trunc);
-    out << InterfaceLayout(engine, static_cast<float>(pw), static_cast<float>(ph), width, height).dump(1) << "\n";
+    out << InterfaceLayout(interfaceLayer.drawnTexts(), static_cast<float>(pw), static_cast<float>(ph), width, height)
+               .dump(1)
+        << "\n";
     if (!out) {
       std::cerr << "trailrider: screenshot layout: cannot write " << request.layout->string() << "\n";
       return false;
@@ -190,7 +192,7 @@ int RunWindow(RunContext& ctx) {
     if (screenshot && screenshot->resize && frame == screenshot->resizeFrame())
       window->Resize(screenshot->resize->width, screenshot->resize->height);
     if (screenshot && frame == screenshot->frame) {
-      if (!visible || !SaveScreenshot(*screenshot, renderer, engine, *window, w, h)) status = 1;
+      if (!visible || !SaveScreenshot(*screenshot, renderer, interfaceLayer, *window, w, h)) status = 1;
       running = false;
     }
     window->Swap();

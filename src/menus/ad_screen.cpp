@@ -1,6 +1,8 @@
 #include "menus/ad_screen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +24,19 @@ const char* PlacementName(AdPlacement placement) {
 
 int WholeSecondsLeft(const ShownAdvert& shown) { return static_cast<int>(std::ceil(shown.secondsLeft - 1e-9)); }
 
+// The house adverts' "films": drawn scenes of the game's own courses, the one the
+// advert is about (the valley for the rest).
+const char* FilmFor(const std::string& title) {
+  if (title.find("City") != std::string::npos) return "film-city";
+  if (title.find("Mountain") != std::string::npos) return "film-mountain";
+  return "film-valley";
+}
+
+double ShownSeconds(const LocalAdService& service, AdPlacement placement) {
+  return placement == AdPlacement::RewardedVideo ? service.options().rewardedVideoSeconds
+                                                 : service.options().interstitialSeconds;
+}
+
 }  // namespace
 
 void AdScreen::EnsureExists(Engine& engine) {
@@ -36,7 +51,10 @@ void AdScreen::EnsureExists(Engine& engine) {
 LocalAdService* AdScreen::service() const { return engine().FindService<LocalAdService>(); }
 
 void AdScreen::OnFrame() {
-  if (LocalAdService* s = service()) s->Update();
+  LocalAdService* s = service();
+  if (!s) return;
+  s->Update();
+  if (s->showing()) ImmediateGuiOf(engine()).CoverSceneInterface();
 }
 
 void AdScreen::OnImmediateGui() {
@@ -54,14 +72,36 @@ void AdScreen::OnImmediateGui() {
   const Screen screen = registered ? *registered : Screen();
   const float w = static_cast<float>(screen.width());
   const float h = static_cast<float>(screen.height());
+  const float u = h / 720.0f;  // reference pixels of a 720-pixel-high screen
   ImmediateGui& gui = ImmediateGuiOf(engine());
-  gui.Label({w * 0.1f, h * 0.2f, w * 0.8f, h * 0.15f}, shown->advert.title);
-  gui.Label({w * 0.1f, h * 0.4f, w * 0.8f, h * 0.2f}, shown->advert.text);
-  const std::string countdown = shown->placement == AdPlacement::RewardedVideo
-                                    ? "Reward in " + std::to_string(WholeSecondsLeft(*shown)) + " s"
-                                    : "Advert ends in " + std::to_string(WholeSecondsLeft(*shown)) + " s";
-  gui.Label({w * 0.1f, h * 0.7f, w * 0.5f, h * 0.08f}, countdown);
-  if (shown->closeAvailable && gui.Button({w * 0.7f, h * 0.7f, w * 0.2f, h * 0.08f}, kCloseLabel)) Close();
+  const bool rewarded = shown->placement == AdPlacement::RewardedVideo;
+
+  // The advert covers the whole game: a dark screen, a banner, the "film" and the copy.
+  gui.Box({0, 0, w, h}, {0.02f, 0.03f, 0.07f, 1.0f}, 0);
+  gui.Box({0, 0, w, 56 * u}, {0.52f, 0.26f, 0.76f, 1.0f}, 0);
+  gui.StyledLabel({24 * u, 0, w * 0.6f, 56 * u}, rewarded ? "REWARDED VIDEO" : "ADVERT",
+                  {GuiTextStyle::Align::MiddleLeft, 28 * u, Color::White()});
+  const float filmW = std::min(w * 0.62f, 820 * u), filmH = filmW * 0.45f;
+  const float filmX = (w - filmW) * 0.5f, filmY = 80 * u;
+  gui.Box({filmX - 6 * u, filmY - 6 * u, filmW + 12 * u, filmH + 12 * u}, {1, 1, 1, 0.15f}, 12 * u);
+  gui.DrawPicture({filmX, filmY, filmW, filmH}, PictureRef{FilmFor(shown->advert.title)});
+  gui.StyledLabel({w * 0.08f, filmY + filmH + 20 * u, w * 0.84f, 64 * u}, shown->advert.title,
+                  {GuiTextStyle::Align::MiddleCenter, 48 * u, {1.0f, 0.8f, 0.2f, 1.0f}});
+  gui.StyledLabel({w * 0.08f, filmY + filmH + 86 * u, w * 0.84f, 40 * u}, shown->advert.text,
+                  {GuiTextStyle::Align::MiddleCenter, 26 * u, Color::White()});
+
+  // The countdown: seconds left and a bar running down with them.
+  const int left = WholeSecondsLeft(*shown);
+  const std::string countdown = rewarded ? "Reward in " + std::to_string(left) + " s"
+                                         : "Advert ends in " + std::to_string(left) + " s";
+  const float barY = h - 100 * u, barW = w * 0.5f, barX = w * 0.1f;
+  gui.StyledLabel({barX, barY - 40 * u, barW, 36 * u}, countdown,
+                  {GuiTextStyle::Align::MiddleLeft, 26 * u, {0.8f, 0.85f, 0.95f, 1.0f}});
+  const double total = ShownSeconds(*service(), shown->placement);
+  const float share = total > 0 ? static_cast<float>(std::clamp(shown->secondsLeft / total, 0.0, 1.0)) : 0.0f;
+  gui.Box({barX, barY, barW, 14 * u}, {1, 1, 1, 0.15f}, 7 * u);
+  if (share > 0) gui.Box({barX, barY, barW * share, 14 * u}, {0.52f, 0.26f, 0.76f, 1.0f}, 7 * u);
+  if (shown->closeAvailable && gui.Button({w * 0.7f, barY - 44 * u, w * 0.2f, 64 * u}, kCloseLabel)) Close();
 }
 
 void AdScreen::Close() {

@@ -1,7 +1,9 @@
 #pragma once
 // The house advert's screen: what the local advert service shows over the game, drawn
-// in the immediate-mode pass (title, text, countdown and, once offered, the close
+// in the immediate-mode pass as a full screen (a banner, a drawn film of the course the
+// advert is about, title, text, the countdown with a bar and, once offered, the close
 // button labelled kCloseLabel), and the same as read-only fields for scenario dumps.
+// While an advert shows, the scene's own buttons under it take no input.
 // It also keeps the service's clock moving, so that an advert ends on time even while
 // the game asks nothing of the service. Without a local advert service in the run it
 // shows nothing.

@@ -28,7 +28,9 @@ void FPSDisplay::OnImmediateGui() {
   style_.fontSize = h;
   style_.textColor = {0.0f, 0.0f, 0.5f, 1.0f};
   const GuiRect rect{0.0f, 0.0f, static_cast<float>(screen.width()), static_cast<float>(h)};
-  ImmediateGuiOf(engine()).Label(rect, LabelText(deltaTime));
+  ImmediateGuiOf(engine()).StyledLabel(
+      rect, LabelText(deltaTime),
+      {GuiTextStyle::Align::UpperLeft, static_cast<float>(style_.fontSize), style_.textColor});
 }
 
 void FPSDisplay::Describe(FieldBinder& b) {

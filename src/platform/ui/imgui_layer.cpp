@@ -6,28 +6,62 @@
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/core/missing_reference.h"
-#include "platform/ui/scene_interface.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_pictures.h"
 
 namespace tr {
 
 namespace {
 
-// Latin letters of every language the game speaks, and the CJK of the loading read-out.
+namespace fs = std::filesystem;
+
+// Latin letters of every language the game speaks.
 constexpr const char* kLatinFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kCjkFontFile = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+constexpr const char* kLatinBoldFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// A font with the CJK of the loading read-out: the usual places first, then any font
+// folder of the system or the user, looked through for a fallback font by name.
+fs::path FindCjkFont() {
+  static constexpr std::array kKnown = {
+      "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+      "/usr/share/fonts/truetype/droid/DroidSansFallback.ttf",
+  };
+  std::error_code error;
+  for (const char* known : kKnown)
+    if (fs::is_regular_file(known, error)) return known;
+  std::vector<fs::path> folders;
+  if (const char* home = std::getenv("HOME"); home && *home) folders.push_back(fs::path(home) / ".local/share/fonts");
+  folders.push_back("/usr/local/share/fonts");
+  folders.push_back("/usr/share/fonts");
+  for (const fs::path& folder : folders) {
+    if (!fs::is_directory(folder, error)) continue;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error)) {
+      const std::string name = it->path().filename().string();
+      if (name.rfind("DroidSansFallback", 0) == 0 && it->path().extension() == ".ttf") return it->path();
+    }
+    error.clear();
+  }
+  return {};
+}
 
 }  // namespace
 
-ImGuiLayer::ImGuiLayer(Engine& engine, SDL_Window* window, void* glContext) : engine_(engine) {
+ImGuiLayer::ImGuiLayer(Engine& engine, SDL_Window* window, void* glContext) : engine_(engine), window_(window) {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // the layout is the scene's, nothing to remember between runs
   io.LogFilename = nullptr;
+  // Menus can be played with a controller or the keyboard alone.
+  io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad | ImGuiConfigFlags_NavEnableKeyboard;
   ImGui::StyleColorsDark();
   LoadFont();
   ImGui_ImplSDL2_InitForOpenGL(window, glContext);
@@ -59,29 +93,56 @@ void ImGuiLayer::LoadFont() {
   cjkBuilder.BuildRanges(&cjk);
 
   std::error_code error;
-  if (std::filesystem::exists(kLatinFontFile, error)) {
-    font_ = io.Fonts->AddFontFromFileTTF(kLatinFontFile, fontPixels_, nullptr, latin.Data);
-  }
-  if (!font_) {
+  const char* latinFile = fs::exists(kLatinBoldFontFile, error) ? kLatinBoldFontFile : kLatinFontFile;
+  if (fs::exists(latinFile, error)) fonts_.regular = io.Fonts->AddFontFromFileTTF(latinFile, fontPixels_, nullptr, latin.Data);
+  if (!fonts_.regular) {
     engine_.log().Line(std::string("interface: font ") + kLatinFontFile +
                        " not readable (package fonts-dejavu-core); using ImGui's own font");
     ImFontConfig config;
     config.SizePixels = fontPixels_;
-    font_ = io.Fonts->AddFontDefault(&config);
+    fonts_.regular = io.Fonts->AddFontDefault(&config);
   }
   // The fallback font has the CJK but no Latin letters: its glyphs go into the same font.
-  if (std::filesystem::exists(kCjkFontFile, error)) {
+  if (const fs::path cjkFile = FindCjkFont(); !cjkFile.empty()) {
     ImFontConfig merge;
     merge.MergeMode = true;
-    io.Fonts->AddFontFromFileTTF(kCjkFontFile, fontPixels_, &merge, cjk.Data);
+    io.Fonts->AddFontFromFileTTF(cjkFile.c_str(), fontPixels_, &merge, cjk.Data);
   } else {
-    engine_.log().Line(std::string("interface: font ") + kCjkFontFile +
-                       " not found (package fonts-droid-fallback); CJK characters will show as boxes");
+    engine_.log().Line(
+        "interface: no CJK font found (package fonts-droid-fallback); the loading read-out's characters show as boxes");
   }
+  // Big read-outs (the clock, titles) get their own sharp atlas of the basic Latin set.
+  if (fs::exists(latinFile, error)) {
+    static constexpr ImWchar kBasicLatin[] = {0x0020, 0x00FF, 0};
+    fonts_.large = io.Fonts->AddFontFromFileTTF(latinFile, largeFontPixels_, nullptr, kBasicLatin);
+  }
+  fonts_.largeFromPixels = fontPixels_ * 1.4f;
   io.Fonts->Build();  // now, while the ranges are alive
 }
 
 bool ImGuiLayer::ProcessEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP: {
+      // Fingers go straight to the scene's buttons, one held button each.
+      const ImVec2 display = ImGui::GetIO().DisplaySize;
+      const std::int64_t finger = static_cast<std::int64_t>(event.tfinger.fingerId);
+      if (event.type == SDL_FINGERDOWN)
+        scene_.FingerDown(finger, ImVec2(event.tfinger.x * display.x, event.tfinger.y * display.y));
+      else
+        scene_.FingerUp(finger);
+      return false;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // The mouse SDL makes up from a touch would press the same button a second time.
+      if (event.button.which == SDL_TOUCH_MOUSEID) return true;
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
+      break;
+    default: break;
+  }
   ImGui_ImplSDL2_ProcessEvent(&event);
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -102,12 +163,14 @@ void ImGuiLayer::BeginPass() {
   matrix_ = GuiMatrix{};
   inPass_ = true;
   BeginInterfaceWindow();
-  DrawSceneInterface(engine_, font_);
+  ImGui::PushFont(fonts_.regular);
+  scene_.Draw(engine_, fonts_, TakeCoverRequest());
 }
 
 void ImGuiLayer::EndPass() {
   if (!inPass_) return;
   pointerOverItem_ = ImGui::IsAnyItemHovered() || ImGui::IsAnyItemActive();
+  ImGui::PopFont();
   ImGui::End();
   ImGui::Render();
   inPass_ = false;
@@ -131,44 +194,70 @@ Vector2 ImGuiLayer::MapToPoints(Vector2 pixels) const {
   return {p.x, p.y};
 }
 
-bool ImGuiLayer::Button(const GuiRect& pixels, std::string_view label) {
-  if (!inPass_) return false;
+GuiRect ImGuiLayer::Placed(const GuiRect& pixels) const {
   const GuiRect rect = ToPoints(pixels);
   const Vector2 at = MapToPoints({pixels.x, pixels.y});
-  const GuiRect placed{at.x, at.y, rect.width, rect.height};
-  ImGui::SetCursorScreenPos(ToIm(at));
+  return {at.x, at.y, std::max(rect.width, 1.0f), std::max(rect.height, 1.0f)};
+}
+
+bool ImGuiLayer::Button(const GuiRect& pixels, std::string_view label) {
+  if (!inPass_) return false;
+  const GuiRect placed = Placed(pixels);
+  ImGui::SetCursorScreenPos(ImVec2(placed.x, placed.y));
   ImGui::PushID(label.data(), label.data() + label.size());
-  const bool clicked = ImGui::InvisibleButton("pass", ImVec2(std::max(rect.width, 1.0f), std::max(rect.height, 1.0f)));
+  const bool clicked = ImGui::InvisibleButton("pass", ImVec2(placed.width, placed.height));
   const bool held = ImGui::IsItemActive(), hovered = ImGui::IsItemHovered();
+  const bool focused = ImGui::IsItemFocused() && ImGui::GetIO().NavVisible;
   ImGui::PopID();
   ImDrawList& list = *ImGui::GetWindowDrawList();
-  const ImVec2 max(at.x + rect.width, at.y + rect.height);
-  list.AddRectFilled(ToIm(at), max, ToColor(0.16f, 0.29f, 0.48f, held ? 0.95f : hovered ? 0.9f : 0.75f), 4.0f);
-  CenteredText(list, font_, std::min(fontPixels_, rect.height * 0.8f), placed, label, false);
+  const float scale = UiScale(ImGui::GetIO().DisplaySize.y);
+  DrawRaisedButton(list, placed, {0.2f, 0.24f, 0.32f, 0.9f}, held, hovered, focused, true, scale * 0.6f);
+  DrawBoxedText(list, fonts_, std::min(fontPixels_ * scale * 0.8f, placed.height * 0.6f), placed, label,
+                TextAlign::Center, Color::White());
   return clicked;
 }
 
 void ImGuiLayer::Label(const GuiRect& pixels, std::string_view text) {
   if (!inPass_) return;
-  const GuiRect rect = ToPoints(pixels);
-  const Vector2 at = MapToPoints({pixels.x, pixels.y});
-  const GuiRect placed{at.x, at.y, std::max(rect.width, 1.0f), std::max(rect.height, 1.0f)};
-  CenteredText(*ImGui::GetWindowDrawList(), font_, std::min(fontPixels_, placed.height), placed, text, true);
+  const GuiRect placed = Placed(pixels);
+  const float scale = UiScale(ImGui::GetIO().DisplaySize.y);
+  DrawBoxedText(*ImGui::GetWindowDrawList(), fonts_, std::min(fontPixels_ * scale, placed.height), placed, text,
+                TextAlign::Left, Color::White());
+}
+
+void ImGuiLayer::StyledLabel(const GuiRect& pixels, std::string_view text, const GuiTextStyle& style) {
+  if (!inPass_) return;
+  GuiRect placed = Placed(pixels);
+  const float sy = std::max(ImGui::GetIO().DisplayFramebufferScale.y, 1e-3f);
+  const float size = style.fontSize > 0 ? style.fontSize / sy : std::min(fontPixels_, placed.height);
+  const TextAlign align = style.align == GuiTextStyle::Align::MiddleCenter ? TextAlign::Center : TextAlign::Left;
+  // Upper-left text sits at the top of its box rather than in the middle of it.
+  if (style.align == GuiTextStyle::Align::UpperLeft) placed.height = std::min(placed.height, size * 1.2f);
+  DrawBoxedText(*ImGui::GetWindowDrawList(), fonts_, size, placed, text, align, style.color);
+}
+
+void ImGuiLayer::Box(const GuiRect& pixels, Color color, float rounding) {
+  if (!inPass_) return;
+  const GuiRect placed = Placed(pixels);
+  ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(placed.x, placed.y),
+                                            ImVec2(placed.x + placed.width, placed.y + placed.height), ToColor(color),
+                                            rounding / std::max(ImGui::GetIO().DisplayFramebufferScale.y, 1e-3f));
 }
 
 void ImGuiLayer::DrawPicture(const GuiRect& rect, const PictureRef& picture) {
   if (!inPass_) return;
   if (!picture) throw MissingReference("immediate-mode picture without a picture");
-  // No picture files yet: a tinted quad under the drawing matrix shows where and how turned.
-  const ImVec2 a = ToIm(MapToPoints({rect.x, rect.y}));
-  const ImVec2 b = ToIm(MapToPoints({rect.x + rect.width, rect.y}));
-  const ImVec2 c = ToIm(MapToPoints({rect.x + rect.width, rect.y + rect.height}));
-  const ImVec2 d = ToIm(MapToPoints({rect.x, rect.y + rect.height}));
-  const ImVec2 top = ToIm(MapToPoints({rect.x + rect.width * 0.5f, rect.y}));
+  // The picture's unit square through the drawing matrix: turned pictures stay exact.
+  const Vector2 a = MapToPoints({rect.x, rect.y});
+  const Vector2 b = MapToPoints({rect.x + rect.width, rect.y});
+  const Vector2 d = MapToPoints({rect.x, rect.y + rect.height});
+  const PictureFrame frame{ToIm(a), ImVec2(b.x - a.x, b.y - a.y), ImVec2(d.x - a.x, d.y - a.y)};
   ImDrawList& list = *ImGui::GetWindowDrawList();
-  list.AddQuadFilled(a, b, c, d, ToColor(1, 1, 1, 0.25f));
-  list.AddTriangleFilled(top, c, d, ToColor(1.0f, 0.85f, 0.2f, 0.9f));  // its top edge, for direction
-  list.AddQuad(a, b, c, d, ToColor(1, 1, 1, 0.7f), 1.5f);
+  // Films stay in their (upright) box; icons are drawn whole, turned or not.
+  const bool film = !PictureKeepsSquare(picture.name);
+  if (film) list.PushClipRect(ImVec2(a.x, a.y), ImVec2(b.x, d.y), true);
+  DrawNamedPicture(list, picture.name, frame, Color::White(), 1.0f, ImGui::GetTime());
+  if (film) list.PopClipRect();
 }
 
 Vector2 ImGuiLayer::PictureSize(const PictureRef& picture) const {

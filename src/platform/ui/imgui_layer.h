@@ -3,15 +3,20 @@
 //
 // Each frame the engine's immediate-mode passes run between BeginPass and EndPass. The
 // layer opens one full-window transparent ImGui window there, draws every live UiText,
-// UiButton and UiImage of the loaded scenes into it (placed by their UiRect, or else in
-// automatic columns), and serves as the engine's ImmediateGui so the components' own
-// passes draw into the same window. RenderDrawData puts the result on screen after the
-// renderer has drawn the scene.
+// UiButton and UiImage of the loaded scenes into it (see SceneInterface), and serves as
+// the engine's ImmediateGui so the components' own passes draw into the same window.
+// RenderDrawData puts the result on screen after the renderer has drawn the scene.
+//
+// Mouse, touch fingers (each finger holds its own button), and keyboard and gamepad
+// navigation (arrows or d-pad to move, Space or the controller's A to press) all reach
+// the buttons. The CJK glyphs of the loading read-out come from a fallback font found
+// at run time; without one they show as boxes and the log says so once.
 
 #include <string_view>
 
 #include "platform/core/engine.h"
 #include "platform/ui/immediate_gui.h"
+#include "platform/ui/scene_interface.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -32,6 +37,8 @@ class ImGuiLayer final : public ImmediateGuiHost, public ImmediateGui {
   bool ProcessEvent(const SDL_Event& event);
   // Draws this frame's interface into the current framebuffer.
   void RenderDrawData();
+  // The texts the scenes' interface drew this frame, in window points.
+  const std::vector<DrawnText>& drawnTexts() const { return scene_.drawnTexts(); }
 
   // ImmediateGuiHost
   void BeginPass() override;
@@ -41,6 +48,8 @@ class ImGuiLayer final : public ImmediateGuiHost, public ImmediateGui {
   GuiEvent currentEvent() const override { return GuiEvent::Repaint; }
   bool Button(const GuiRect& rect, std::string_view label) override;
   void Label(const GuiRect& rect, std::string_view text) override;
+  void StyledLabel(const GuiRect& rect, std::string_view text, const GuiTextStyle& style) override;
+  void Box(const GuiRect& rect, Color color, float rounding) override;
   void DrawPicture(const GuiRect& rect, const PictureRef& picture) override;
   Vector2 PictureSize(const PictureRef& picture) const override;
   GuiMatrix matrix() const override { return matrix_; }
@@ -50,12 +59,16 @@ class ImGuiLayer final : public ImmediateGuiHost, public ImmediateGui {
   GuiRect ToPoints(const GuiRect& pixels) const;
   // A point of the pass through the drawing matrix, in ImGui's window points.
   Vector2 MapToPoints(Vector2 pixels) const;
+  GuiRect Placed(const GuiRect& pixels) const;
   void LoadFont();
 
   Engine& engine_;
+  SDL_Window* window_;
   GuiMatrix matrix_;
-  ImFont* font_ = nullptr;
-  float fontPixels_ = 26.0f;  // the size the font atlas is built at
+  SceneInterface scene_;
+  InterfaceFonts fonts_;
+  float fontPixels_ = 28.0f;       // the size the regular font atlas is built at
+  float largeFontPixels_ = 80.0f;  // and the large one
   bool inPass_ = false;
   bool pointerOverItem_ = false;  // last frame: the pointer was on an interface element
   bool rendered_ = false;

@@ -38,17 +38,26 @@ bool RecordingGui::Button(const GuiRect& rect, std::string_view label) {
   auto it = std::find(armed_.begin(), armed_.end(), label);
   const bool pressed = it != armed_.end();
   if (pressed) armed_.erase(it);
-  drawn_.push_back({Kind::Button, rect, std::string(label), matrix_, pressed});
+  drawn_.push_back({Kind::Button, rect, std::string(label), matrix_, pressed, false, 0, Color::White()});
   return pressed;
 }
 
 void RecordingGui::Label(const GuiRect& rect, std::string_view text) {
-  drawn_.push_back({Kind::Label, rect, std::string(text), matrix_, false});
+  drawn_.push_back({Kind::Label, rect, std::string(text), matrix_, false, false, 0, Color::White()});
+}
+
+void RecordingGui::StyledLabel(const GuiRect& rect, std::string_view text, const GuiTextStyle& style) {
+  drawn_.push_back({Kind::Label, rect, std::string(text), matrix_, false, true, style.fontSize, style.color});
+}
+
+void RecordingGui::Box(const GuiRect& rect, Color color, float rounding) {
+  (void)rounding;
+  drawn_.push_back({Kind::Box, rect, "", matrix_, false, true, 0, color});
 }
 
 void RecordingGui::DrawPicture(const GuiRect& rect, const PictureRef& picture) {
   if (!picture) throw MissingReference("no picture to draw");
-  drawn_.push_back({Kind::Picture, rect, picture.name, matrix_, false});
+  drawn_.push_back({Kind::Picture, rect, picture.name, matrix_, false, false, 0, Color::White()});
 }
 
 Vector2 RecordingGui::PictureSize(const PictureRef& picture) const {
@@ -60,14 +69,22 @@ Vector2 RecordingGui::PictureSize(const PictureRef& picture) const {
 nlohmann::json RecordingGui::PassJson() const {
   nlohmann::json out = nlohmann::json::array();
   for (const Drawn& d : drawn_) {
-    const char* kind = d.kind == Kind::Button ? "button" : d.kind == Kind::Label ? "label" : "picture";
+    const char* kind = d.kind == Kind::Button  ? "button"
+                       : d.kind == Kind::Label ? "label"
+                       : d.kind == Kind::Box   ? "box"
+                                               : "picture";
     const GuiMatrix& m = d.matrix;
-    out.push_back({{"kind", kind},
-                   {"rect", {d.rect.x, d.rect.y, d.rect.width, d.rect.height}},
-                   {"text", d.text},
-                   {"angle", m.angle()},
-                   {"matrix", {m.a, m.b, m.c, m.d, m.tx, m.ty}},
-                   {"pressed", d.pressed}});
+    nlohmann::json entry{{"kind", kind},
+                         {"rect", {d.rect.x, d.rect.y, d.rect.width, d.rect.height}},
+                         {"text", d.text},
+                         {"angle", m.angle()},
+                         {"matrix", {m.a, m.b, m.c, m.d, m.tx, m.ty}},
+                         {"pressed", d.pressed}};
+    if (d.styled) {
+      if (d.kind == Kind::Label) entry["fontSize"] = d.fontSize;
+      entry["color"] = {d.color.r, d.color.g, d.color.b, d.color.a};
+    }
+    out.push_back(std::move(entry));
   }
   return out;
 }

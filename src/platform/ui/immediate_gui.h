@@ -22,6 +22,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/resources.h"
+#include "platform/ui/color.h"
 
 namespace tr {
 
@@ -51,6 +52,15 @@ struct GuiMatrix {
 // takes input, so it is a repaint.
 enum class GuiEvent { Layout, Repaint, MouseDown, MouseUp, KeyDown, KeyUp };
 
+// How a styled label is written: where in its box, how big (pixels; 0 lets the facility
+// fit it to the box) and in which colour.
+struct GuiTextStyle {
+  enum class Align { UpperLeft, MiddleLeft, MiddleCenter };
+  Align align = Align::MiddleLeft;
+  float fontSize = 0;
+  Color color = Color::White();
+};
+
 class ImmediateGui {
  public:
   virtual ~ImmediateGui() = default;
@@ -64,12 +74,37 @@ class ImmediateGui {
   // Width and height of the picture in pixels; an empty picture is a missing reference.
   virtual Vector2 PictureSize(const PictureRef& picture) const = 0;
 
+  // A label with its own size, colour and alignment; a plain label where the facility
+  // has no styles.
+  virtual void StyledLabel(const GuiRect& rect, std::string_view text, const GuiTextStyle& style) {
+    (void)style;
+    Label(rect, text);
+  }
+  // A filled box with rounded corners (radius in pixels): backgrounds of full screens.
+  virtual void Box(const GuiRect& rect, Color color, float rounding) {
+    (void)rect, (void)color, (void)rounding;
+  }
+
   virtual GuiMatrix matrix() const = 0;
   virtual void SetMatrix(const GuiMatrix& m) = 0;
+
+  // A screen that covers the whole game (an advert, the games service's lists) asks for
+  // it in its frame handler: the scenes' own buttons under it take no input in that
+  // frame's pass. The facility takes the request when the pass begins.
+  void CoverSceneInterface() { coverRequested_ = true; }
+  bool TakeCoverRequest() {
+    const bool requested = coverRequested_;
+    coverRequested_ = false;
+    return requested;
+  }
+
   // Turns everything drawn from now on in this pass about `pivot` (on top of the matrix).
   void RotateAroundPivot(float degrees, Vector2 pivot) {
     SetMatrix(GuiMatrix::RotationAbout(degrees, pivot).After(matrix()));
   }
+
+ private:
+  bool coverRequested_ = false;
 };
 
 // The headless facility: draws nothing and remembers what the latest pass drew. Clicks
@@ -78,13 +113,16 @@ class RecordingGui final : public ImmediateGui {
  public:
   static constexpr Vector2 kDefaultPictureSize{64.0f, 64.0f};
 
-  enum class Kind { Button, Label, Picture };
+  enum class Kind { Button, Label, Picture, Box };
   struct Drawn {
     Kind kind = Kind::Label;
     GuiRect rect;
     std::string text;  // the label, or the picture's name
     GuiMatrix matrix;  // the drawing matrix at the call
     bool pressed = false;
+    bool styled = false;  // a styled label or a box: fontSize and color apply
+    float fontSize = 0;
+    Color color;
   };
 
   // Starts the next pass: forgets the last one, resets the matrix, arms the told clicks.
@@ -96,12 +134,15 @@ class RecordingGui final : public ImmediateGui {
 
   const std::vector<Drawn>& pass() const { return drawn_; }
   std::uint64_t passCount() const { return passes_; }
-  // The pass as JSON: [{"kind", "rect": [x, y, w, h], "text", "angle", "matrix": [a, b, c, d, tx, ty], "pressed"}].
+  // The pass as JSON: [{"kind", "rect": [x, y, w, h], "text", "angle", "matrix": [a, b, c, d, tx, ty], "pressed"}];
+  // a styled label adds "fontSize" and "color", a box its "color".
   nlohmann::json PassJson() const;
 
   GuiEvent currentEvent() const override { return event_; }
   bool Button(const GuiRect& rect, std::string_view label) override;
   void Label(const GuiRect& rect, std::string_view text) override;
+  void StyledLabel(const GuiRect& rect, std::string_view text, const GuiTextStyle& style) override;
+  void Box(const GuiRect& rect, Color color, float rounding) override;
   void DrawPicture(const GuiRect& rect, const PictureRef& picture) override;
   Vector2 PictureSize(const PictureRef& picture) const override;
   GuiMatrix matrix() const override { return matrix_; }

@@ -2,35 +2,51 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/scene_object.h"
-#include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_pictures.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 
 namespace tr {
 
+ImU32 ToColor(float r, float g, float b, float a) { return ImGui::ColorConvertFloat4ToU32(ImVec4(r, g, b, a)); }
+
 namespace {
 
-constexpr float kTextPixels = 24.0f;  // reference pixels
+bool AllAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+ImFont* FontFor(const InterfaceFonts& fonts, float size, std::string_view text) {
+  // The large font carries Latin only: other letters stay with the regular one.
+  if (fonts.large && size >= fonts.largeFromPixels && AllAscii(text)) return fonts.large;
+  return fonts.regular ? fonts.regular : ImGui::GetFont();
+}
 
 }  // namespace
 
-ImU32 ToColor(float r, float g, float b, float a) { return ImGui::ColorConvertFloat4ToU32(ImVec4(r, g, b, a)); }
-
-void CenteredText(ImDrawList& list, ImFont* font, float size, const GuiRect& r, std::string_view text, bool alignLeft) {
+void DrawBoxedText(ImDrawList& list, const InterfaceFonts& fonts, float size, const GuiRect& r, std::string_view text,
+                   TextAlign align, Color color) {
+  if (text.empty() || size <= 0) return;
+  ImFont* font = FontFor(fonts, size, text);
   const char* begin = text.data();
   const char* end = begin + text.size();
   const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end);
-  const float x = alignLeft ? r.x : r.x + (r.width - extent.x) * 0.5f;
+  const float x = align == TextAlign::Left     ? r.x
+                  : align == TextAlign::Center ? r.x + (r.width - extent.x) * 0.5f
+                                               : r.x + r.width - extent.x;
   const float y = r.y + (r.height - extent.y) * 0.5f;
-  const ImVec4 clip(r.x, r.y, r.x + r.width, r.y + r.height);
-  list.AddText(font, size, ImVec2(x + 1.5f, y + 1.5f), ToColor(0, 0, 0, 0.75f), begin, end, 0.0f, &clip);
-  list.AddText(font, size, ImVec2(x, y), ToColor(1, 1, 1, 1), begin, end, 0.0f, &clip);
+  const ImVec4 clip(r.x - 2, r.y - 2, r.x + r.width + 2, r.y + r.height + 2);
+  const float shadow = std::max(1.0f, size * 0.06f);
+  list.AddText(font, size, ImVec2(x + shadow, y + shadow), ToColor(0, 0, 0, 0.7f * color.a), begin, end, 0.0f, &clip);
+  list.AddText(font, size, ImVec2(x, y), ToColor(color), begin, end, 0.0f, &clip);
 }
 
 namespace {
@@ -50,6 +66,130 @@ T* LiveComponent(const SceneObject& object) {
   return c && c->enabled() && !c->destroyed() ? c : nullptr;
 }
 
+// Rectangles of the objects that carry a UiRect, each inside its nearest placed parent.
+class Placer {
+ public:
+  Placer(float width, float height) : window_{0, 0, width, height}, scale_(UiScale(width, height)) {}
+
+  const UiRect* RectComponent(const SceneObject& o) const { return LiveComponent<UiRect>(o); }
+
+  GuiRect Place(const SceneObject& o) {
+    if (auto it = memo_.find(&o); it != memo_.end()) return it->second;
+    GuiRect container = window_;
+    for (const SceneObject* p = o.parent(); p; p = p->parent()) {
+      if (RectComponent(*p)) {
+        container = Place(*p);
+        break;
+      }
+    }
+    const UiRect& r = *RectComponent(o);
+    const GuiRect placed = PlaceAnchoredIn({r.anchorMin, r.anchorMax, r.pivot, r.offset, r.size}, container, scale_);
+    memo_[&o] = placed;
+    return placed;
+  }
+
+  float scale() const { return scale_; }
+
+ private:
+  GuiRect window_;
+  float scale_;
+  std::unordered_map<const SceneObject*, GuiRect> memo_;
+};
+
+// Scenes may give a tint on a 0..255 scale where 1 is meant ("full intensity"): every
+// channel counts at most 1.
+Color Clamped(const Color& c) {
+  return {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
+          std::clamp(c.a, 0.0f, 1.0f)};
+}
+
+Color Times(const Vector3& rgb, const Color& tint) {
+  const Color t = Clamped(tint);
+  return {rgb.x * t.r, rgb.y * t.g, rgb.z * t.b, t.a};
+}
+
+Color Shade(const Color& c, float k) {
+  return {std::min(c.r * k, 1.0f), std::min(c.g * k, 1.0f), std::min(c.b * k, 1.0f), c.a};
+}
+
+TextAlign AlignOf(const UiText& t) {
+  switch (t.align) {
+    case UiText::Align::Center: return TextAlign::Center;
+    case UiText::Align::Right: return TextAlign::Right;
+    default: return TextAlign::Left;
+  }
+}
+
+void DrawPictureIn(ImDrawList& list, const std::string& name, const GuiRect& r, Color tint, float fill,
+                   UiImage::FillMethod method) {
+  const bool square = PictureKeepsSquare(name);
+  const GuiRect box = square ? SquareIn(r) : r;
+  // Films roll scenery in from beyond their edges: keep it inside the frame.
+  if (!square) list.PushClipRect(ImVec2(box.x, box.y), ImVec2(box.x + box.width, box.y + box.height), true);
+  const bool clipped = method != UiImage::FillMethod::Radial && fill < 1.0f;
+  if (clipped) {
+    // A bar shows its share along, or up from the bottom.
+    const ImVec2 min = method == UiImage::FillMethod::Horizontal ? ImVec2(box.x, box.y)
+                                                                 : ImVec2(box.x, box.y + box.height * (1 - fill));
+    const ImVec2 max = method == UiImage::FillMethod::Horizontal ? ImVec2(box.x + box.width * fill, box.y + box.height)
+                                                                 : ImVec2(box.x + box.width, box.y + box.height);
+    list.PushClipRect(min, max, true);
+  }
+  DrawNamedPicture(list, name, PictureFrame::Of(box), tint, fill, ImGui::GetTime());
+  if (clipped) list.PopClipRect();
+  if (!square) list.PopClipRect();
+}
+
+void DrawPlainImage(ImDrawList& list, const UiImage& image, const GuiRect& r, float scale) {
+  const Color tint = Clamped(image.tint());
+  const float rounding = image.rounding * scale;
+  const ImVec2 min(r.x, r.y), max(r.x + r.width, r.y + r.height);
+  const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+  if (fill >= 1.0f) {
+    list.AddRectFilled(min, max, ToColor(tint), rounding);
+  } else {
+    // A bar: a dark track and the filled share over it.
+    list.AddRectFilled(min, max, ToColor(0, 0, 0, 0.4f * tint.a), rounding);
+    if (fill > 0.0f) {
+      const bool vertical = image.fillMethod == UiImage::FillMethod::Vertical;
+      const ImVec2 fmin = vertical ? ImVec2(r.x, r.y + r.height * (1 - fill)) : min;
+      const ImVec2 fmax = vertical ? max : ImVec2(r.x + r.width * fill, max.y);
+      list.AddRectFilled(fmin, fmax, ToColor(tint), rounding);
+    }
+  }
+  if (image.border > 0.0f)
+    list.AddRect(min, max, ToColor(1, 1, 1, 0.35f * tint.a), rounding, 0, std::max(1.0f, image.border * scale));
+}
+
+}  // namespace
+
+void DrawRaisedButton(ImDrawList& list, const GuiRect& r, Color face, bool held, bool hovered, bool focused,
+                      bool interactable, float scale) {
+  const float lip = std::max(2.0f, 5.0f * scale), rounding = 10.0f * scale;
+  if (!interactable) face = {face.r * 0.45f + 0.2f, face.g * 0.45f + 0.2f, face.b * 0.45f + 0.2f, face.a * 0.6f};
+  const float sink = held ? lip : 0.0f;
+  const ImVec2 min(r.x, r.y + sink), max(r.x + r.width, r.y + r.height - lip + sink);
+  list.AddRectFilled(ImVec2(r.x, r.y + lip), ImVec2(r.x + r.width, r.y + r.height), ToColor(Shade(face, 0.5f)),
+                     rounding);
+  list.AddRectFilled(min, max, ToColor(Shade(face, hovered && !held ? 1.15f : 1.0f)), rounding);
+  const float band = (max.y - min.y) * 0.45f;
+  list.AddRectFilled(ImVec2(min.x + rounding * 0.5f, min.y + 2), ImVec2(max.x - rounding * 0.5f, min.y + band),
+                     ToColor(1, 1, 1, 0.12f * face.a), rounding * 0.6f);
+  list.AddRect(min, max, ToColor(1, 1, 1, (hovered ? 0.75f : 0.4f) * face.a), rounding, 0, std::max(1.0f, 1.5f * scale));
+  if (focused)
+    list.AddRect(ImVec2(r.x - 3 * scale, r.y - 3 * scale), ImVec2(r.x + r.width + 3 * scale, r.y + r.height + 3 * scale),
+                 ToColor(1.0f, 0.85f, 0.2f, 1.0f), rounding + 3 * scale, 0, std::max(2.0f, 3.0f * scale));
+}
+
+namespace {
+
+bool Contains(const GuiRect& r, ImVec2 p) { return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height; }
+
+bool Pressable(const Ref<UiButton>& b) {
+  UiButton* button = b.get();
+  return button && button->enabled() && button->interactable && button->object().IsLive();
+}
+
 }  // namespace
 
 void BeginInterfaceWindow() {
@@ -60,15 +200,46 @@ void BeginInterfaceWindow() {
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
   constexpr ImGuiWindowFlags kOverlay = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
                                         ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                                        ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing |
-                                        ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoScrollWithMouse;
+                                        ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoScrollWithMouse;
   ImGui::Begin("##interface", nullptr, kOverlay);
   ImGui::PopStyleVar(2);
+  // The only window: keyboard and gamepad navigation work in the focused one.
+  if (!ImGui::IsWindowFocused()) ImGui::SetWindowFocus();
 }
 
-void DrawSceneInterface(Engine& engine, ImFont* font) {
+void SceneInterface::FingerDown(std::int64_t finger, ImVec2 at) { fingerEvents_.push_back({finger, true, at}); }
+
+void SceneInterface::FingerUp(std::int64_t finger) { fingerEvents_.push_back({finger, false, {}}); }
+
+void SceneInterface::HandleFingers(Engine& engine) {
+  std::vector<FingerEvent> events = std::move(fingerEvents_);
+  fingerEvents_.clear();
+  for (const FingerEvent& e : events) {
+    if (e.down) {
+      // The topmost button under the finger: the last drawn.
+      for (auto it = placed_.rbegin(); it != placed_.rend(); ++it) {
+        if (!Contains(it->rect, e.at)) continue;
+        if (!Pressable(it->button)) break;  // a panel on top, or a button that takes no press
+        fingersHeld_[e.finger] = it->button;
+        UiButton* button = it->button.get();
+        engine.Guard([&] { button->Press(); });
+        break;
+      }
+    } else if (auto held = fingersHeld_.find(e.finger); held != fingersHeld_.end()) {
+      Ref<UiButton> button = held->second;
+      fingersHeld_.erase(held);
+      if (UiButton* b = button.get()) engine.Guard([&] { b->Release(); });
+    }
+  }
+}
+
+void SceneInterface::Draw(Engine& engine, const InterfaceFonts& fonts, bool covered) {
+  HandleFingers(engine);
+  drawnTexts_.clear();
+
   const ImVec2 display = ImGui::GetIO().DisplaySize;
-  const float scale = UiScale(display.y);
+  Placer placer(display.x, display.y);
+  const float scale = placer.scale();
   std::vector<Element> elements;
   std::vector<std::size_t> autoButtons, autoTexts;
   for (SceneObject* object : engine.AllObjects()) {
@@ -76,8 +247,8 @@ void DrawSceneInterface(Engine& engine, ImFont* font) {
     Element e{
         object, LiveComponent<UiButton>(*object), LiveComponent<UiText>(*object), LiveComponent<UiImage>(*object), {}};
     if (!e.button && !e.text && !e.image) continue;
-    if (const UiRect* r = LiveComponent<UiRect>(*object)) {
-      e.rect = PlaceAnchored({r->anchorMin, r->anchorMax, r->pivot, r->offset, r->size}, display.x, display.y);
+    if (placer.RectComponent(*object)) {
+      e.rect = placer.Place(*object);
     } else {
       e.autoPlaced = true;
       (e.button ? autoButtons : autoTexts).push_back(elements.size());
@@ -91,41 +262,107 @@ void DrawSceneInterface(Engine& engine, ImFont* font) {
   for (std::size_t i = 0; i < autoButtons.size(); ++i) elements[autoButtons[i]].rect = buttonSlots[i];
   for (std::size_t i = 0; i < autoTexts.size(); ++i) elements[autoTexts[i]].rect = textSlots[i];
 
+  const ImGuiIO& io = ImGui::GetIO();
   ImDrawList& list = *ImGui::GetWindowDrawList();
-  for (const Element& e : elements) {
+  // Input goes to what is on top: nothing before the last modal layer, and the pointer
+  // not to a button under a later element.
+  std::size_t firstLive = 0;
+  for (std::size_t i = 0; i < elements.size(); ++i)
+    if (elements[i].image && elements[i].image->modal) firstLive = i;
+  std::size_t topUnderPointer = elements.size();
+  for (std::size_t i = elements.size(); i-- > firstLive;) {
+    if ((elements[i].button || elements[i].image) && Contains(elements[i].rect, io.MousePos)) {
+      topUnderPointer = i;
+      break;
+    }
+  }
+  placed_.clear();
+  bool pointerHeldActive = false;
+  for (std::size_t index = 0; index < elements.size(); ++index) {
+    const Element& e = elements[index];
     const GuiRect& r = e.rect;
-    const ImVec2 min(r.x, r.y), max(r.x + r.width, r.y + r.height);
-    const float textSize = std::min(kTextPixels * scale, r.height * 0.8f);
+    if (r.width <= 0 || r.height <= 0) continue;
+    // A button bound to nothing is a display (the cabinet's difficulty lamps): no input.
+    const bool bound = !e.button || !e.button->onPress.empty() || !e.button->onRelease.empty();
+    const bool takesInput = !covered && index >= firstLive && bound;
+    if (takesInput && (e.button || e.image)) placed_.push_back({Ref<UiButton>(e.button), r});
     if (e.button) {
-      ImGui::SetCursorScreenPos(min);
-      ImGui::PushID(e.object);
-      ImGui::InvisibleButton("button", ImVec2(std::max(r.width, 1.0f), std::max(r.height, 1.0f)));
-      // Throttle and brake are held: press on the way down, release on the way up.
-      if (ImGui::IsItemActivated()) engine.Guard([&] { e.button->Press(); });
-      if (ImGui::IsItemDeactivated()) engine.Guard([&] { e.button->Release(); });
-      const bool held = ImGui::IsItemActive(), hovered = ImGui::IsItemHovered();
-      ImGui::PopID();
-      const Color tint = e.image ? e.image->tint() : Color{0.16f, 0.29f, 0.48f, 1.0f};
-      const float shade = held ? 0.6f : hovered ? 1.2f : 1.0f;
-      const float alpha = e.button->interactable ? 0.85f : 0.4f;
-      list.AddRectFilled(min, max,
-                         ToColor(std::min(tint.r * shade, 1.0f), std::min(tint.g * shade, 1.0f),
-                                 std::min(tint.b * shade, 1.0f), alpha * tint.a),
-                         6.0f * scale);
-      list.AddRect(min, max, ToColor(1, 1, 1, hovered ? 0.9f : 0.5f), 6.0f * scale, 0, 1.5f);
-      std::string label = e.text ? e.text->Get() : e.object->name();
+      bool held = false, hovered = false, focused = false;
+      const Ref<UiButton> ref(e.button);
+      const bool underOther = topUnderPointer < elements.size() && topUnderPointer > index && Contains(r, io.MousePos);
+      if (takesInput && !underOther) {
+        ImGui::SetCursorScreenPos(ImVec2(r.x, r.y));
+        ImGui::PushID(e.object);
+        ImGui::InvisibleButton("button", ImVec2(std::max(r.width, 1.0f), std::max(r.height, 1.0f)));
+        if (ImGui::IsItemActivated() && Pressable(ref)) {
+          // A new press takes the pointer from whatever it held.
+          if (UiButton* old = pointerHeld_.get(); old && old != e.button) engine.Guard([&] { old->Release(); });
+          pointerHeld_ = ref;
+          engine.Guard([&] { e.button->Press(); });
+        }
+        held = ImGui::IsItemActive();
+        hovered = ImGui::IsItemHovered();
+        focused = ImGui::IsItemFocused() && io.NavVisible;
+        if (held && pointerHeld_ == ref) pointerHeldActive = true;
+        ImGui::PopID();
+      }
+      for (const auto& [finger, button] : fingersHeld_) held = held || button == ref;
+      const Color tint = e.image ? Clamped(e.image->tint()) : Color::White();
+      DrawRaisedButton(list, r, Times(e.button->color, tint), held, hovered, focused, e.button->interactable, scale);
+      const float lip = std::max(2.0f, 5.0f * scale);
+      GuiRect face{r.x, r.y + (held ? lip : 0.0f), r.width, r.height - lip};
+      std::string label = e.text ? e.text->Get() : (e.button->icon.empty() ? e.object->name() : "");
       // A bare arrow says nothing out of place: in the automatic column the name says what it turns.
       if (e.autoPlaced && label.size() <= 2) label = e.object->name() + "  " + label;
-      CenteredText(list, font, textSize, r, label, false);
-    } else if (e.text) {
-      CenteredText(list, font, textSize, r, e.text->Get(), true);
-    } else {
-      const Color tint = e.image->tint();
-      list.AddRectFilled(min, max, ToColor(0, 0, 0, 0.35f * tint.a));
-      const float fill = std::clamp(e.image->fillAmount, 0.0f, 1.0f);
-      if (fill > 0.0f)
-        list.AddRectFilled(min, ImVec2(r.x + r.width * fill, max.y), ToColor(tint.r, tint.g, tint.b, tint.a));
+      const float textSize = std::min((e.text ? e.text->fontSize : 24.0f) * scale, face.height * 0.8f);
+      const Color textColor = e.text ? Color{e.text->color.x, e.text->color.y, e.text->color.z, e.text->alpha * tint.a}
+                                     : Color{1, 1, 1, tint.a};
+      std::string icon = e.button->icon;
+      if (icon.empty() && e.image && e.image->picture) icon = e.image->picture.name;
+      if (!icon.empty()) {
+        const float side = face.height * (label.empty() ? 0.7f : 0.62f);
+        const float ix = label.empty() ? face.x + (face.width - side) * 0.5f : face.x + face.height * 0.25f;
+        DrawNamedPicture(list, icon, PictureFrame::Of({ix, face.y + (face.height - side) * 0.5f, side, side}),
+                         {1, 1, 1, tint.a}, 1.0f, ImGui::GetTime());
+        if (!label.empty()) {
+          const float used = face.height * 0.25f + side;
+          face = {face.x + used, face.y, face.width - used - face.height * 0.2f, face.height};
+        }
+      }
+      DrawBoxedText(list, fonts, textSize, face, label, TextAlign::Center, textColor);
+      if (e.text) drawnTexts_.push_back({e.object->name(), e.text->Get(), face, e.autoPlaced});
+      continue;
     }
+    if (e.image) {
+      if (e.image->picture)
+        DrawPictureIn(list, e.image->picture.name, r, Clamped(e.image->tint()), e.image->fillAmount,
+                      e.image->fillMethod);
+      else
+        DrawPlainImage(list, *e.image, r, scale);
+    }
+    if (e.text) {
+      const UiText& t = *e.text;
+      const float size = std::min(t.fontSize * scale, r.height * 1.1f);
+      float alpha = t.alpha;
+      if (t.blink > 0.0f) {
+        const double phase = std::fmod(ImGui::GetTime(), static_cast<double>(t.blink)) / t.blink;
+        alpha *= 0.25f + 0.75f * static_cast<float>(0.5 + 0.5 * std::cos(phase * 6.283185307179586));
+      }
+      DrawBoxedText(list, fonts, size, r, t.Get(), AlignOf(t), {t.color.x, t.color.y, t.color.z, alpha});
+      drawnTexts_.push_back({e.object->name(), t.Get(), r, e.autoPlaced});
+    }
+  }
+
+  // The pointer's button lost its ImGui item (hidden, covered, or the pointer came up):
+  // once the pointer and navigation are up, it gets its release.
+  if (UiButton* held = pointerHeld_.get()) {
+    const bool pointerDown = io.MouseDown[0] || io.NavInputs[ImGuiNavInput_Activate] > 0.0f;
+    if (!pointerHeldActive && !pointerDown) {
+      pointerHeld_ = nullptr;
+      engine.Guard([&] { held->Release(); });
+    }
+  } else {
+    pointerHeld_ = nullptr;
   }
 }
 

@@ -1,31 +1,102 @@
 #pragma once
 // The scenes' own interface drawn with Dear ImGui: every live UiText, UiButton and
-// UiImage of the loaded scenes, placed by its UiRect or else in automatic columns
-// (buttons on the right, texts and bars on the left, in scene order). Needs a current
-// ImGui frame and no window system, so tests drive it with a bare ImGui context.
+// UiImage of the loaded scenes, in scene order, placed by its UiRect (inside the
+// rectangle of the nearest parent that has one, or the window) or else in automatic
+// columns (buttons on the right, texts and bars on the left). Needs a current ImGui
+// frame and no window system, so tests drive it with a bare ImGui context.
+//
+// Buttons are held: the press runs when a pointer goes down on one, the release when
+// that pointer comes up, wherever it is and even if the button was hidden meanwhile.
+// The pointers are the mouse (and ImGui's keyboard and gamepad navigation, through the
+// same ImGui item) and any number of touch fingers, each holding its own button, so a
+// thumb can keep the throttle down while the other steers. Input goes to what is on
+// top: buttons drawn before a modal UiImage, or under a later element where the pointer
+// is, take none; a button bound to no operation is only a display.
 
+#include <cstdint>
+#include <map>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <imgui.h>
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "platform/ui/color.h"
 #include "platform/ui/immediate_gui.h"
+#include "platform/ui/ui_button.h"
 
 namespace tr {
 
-// Opens the full-window, see-through ImGui window everything is drawn into; close it
-// with ImGui::End().
+// The fonts the interface writes with: `regular` has every glyph the game shows,
+// `large` (may be null) only Latin letters and digits, built big for the big read-outs.
+struct InterfaceFonts {
+  ImFont* regular = nullptr;
+  ImFont* large = nullptr;
+  float largeFromPixels = 40.0f;  // texts this big or bigger use `large`
+};
+
+// Opens the full-window, see-through ImGui window everything is drawn into, focused so
+// that keyboard and gamepad navigation reach its buttons; close it with ImGui::End().
 void BeginInterfaceWindow();
 
-// Draws the scenes' elements into the current window. A button is pressed when the
-// pointer goes down on it and released when it comes up (hold buttons: throttle, brake).
-void DrawSceneInterface(Engine& engine, ImFont* font);
+// A text the last Draw put on screen, where it put it (ImGui window points).
+struct DrawnText {
+  std::string object;
+  std::string text;
+  GuiRect rect;
+  bool autoPlaced = false;  // in the automatic columns, not by a UiRect
+};
+
+class SceneInterface {
+ public:
+  // Draws the scenes' elements into the current window and runs their buttons. With
+  // `covered` (a screen lies over the game) everything is drawn but takes no input;
+  // releases still arrive.
+  void Draw(Engine& engine, const InterfaceFonts& fonts, bool covered = false);
+
+  // Touch fingers, in ImGui's window points; handled at the start of the next Draw
+  // against the buttons where the last Draw put them.
+  void FingerDown(std::int64_t finger, ImVec2 at);
+  void FingerUp(std::int64_t finger);
+
+  // Every text of the last Draw, in drawing order: for screenshots that check them.
+  const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
+
+ private:
+  struct Placed {
+    Ref<UiButton> button;
+    GuiRect rect;
+  };
+  struct FingerEvent {
+    std::int64_t finger;
+    bool down;
+    ImVec2 at;
+  };
+
+  void HandleFingers(Engine& engine);
+
+  std::vector<Placed> placed_;  // the last Draw's buttons and panels that take input, in drawing order
+  std::vector<FingerEvent> fingerEvents_;
+  std::vector<DrawnText> drawnTexts_;
+  std::map<std::int64_t, Ref<UiButton>> fingersHeld_;
+  Ref<UiButton> pointerHeld_;  // pressed through ImGui: mouse or navigation
+};
 
 ImU32 ToColor(float r, float g, float b, float a);
+inline ImU32 ToColor(const Color& c) { return ToColor(c.r, c.g, c.b, c.a); }
 inline ImVec2 ToIm(Vector2 v) { return {v.x, v.y}; }
-// A text centred (or left-aligned) in a box, clipped to it, with a dark shadow so it
-// reads over any scene.
-void CenteredText(ImDrawList& list, ImFont* font, float size, const GuiRect& r, std::string_view text, bool alignLeft);
+
+// A raised button face (its lip, face, top band and edge; sunk when held; a yellow ring
+// when navigation is on it), `scale` screen pixels per reference pixel.
+void DrawRaisedButton(ImDrawList& list, const GuiRect& r, Color face, bool held, bool hovered, bool focused,
+                      bool interactable, float scale);
+
+enum class TextAlign { Left, Center, Right };
+// A text in a box, vertically centred, clipped to the box, with a dark shadow so it
+// reads over any scene. `size` is in pixels; the font is chosen from `fonts` by size.
+void DrawBoxedText(ImDrawList& list, const InterfaceFonts& fonts, float size, const GuiRect& r, std::string_view text,
+                   TextAlign align, Color color);
 
 }  // namespace tr

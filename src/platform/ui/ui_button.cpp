@@ -10,13 +10,15 @@ void UiButton::Press() {
 }
 
 void UiButton::Release() {
-  if (interactable && enabled() && object().IsLive()) InvokeAll(onRelease);
+  if (!destroyed()) InvokeAll(onRelease);
 }
 
 void UiButton::Describe(FieldBinder& b) {
   b.Field("onPress", onPress);
   b.Field("onRelease", onRelease);
   b.Field("interactable", interactable);
+  b.Field("color", color);
+  b.Field("icon", icon);
   b.Operation("Press", [this] { Press(); });
   b.Operation("Release", [this] { Release(); });
 }

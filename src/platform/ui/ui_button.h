@@ -1,6 +1,10 @@
 #pragma once
 // An on-screen button. Pointer down runs the operations bound to onPress, pointer up
 // those bound to onRelease, each written in the scene as "Object/Component.Operation".
+//
+// A press reaches only a live, interactable button. The release always follows a
+// press, even when the button was hidden or made non-interactable while held, so a hold
+// (throttle, brake, reset latch) never sticks.
 
 #include <vector>
 
@@ -15,9 +19,15 @@ class UiButton : public ComponentOf<UiButton> {
   std::vector<BoundOperation> onPress;
   std::vector<BoundOperation> onRelease;
   bool interactable = true;
+  // Its look: the face colour (times the UiImage tint, when it carries one) and an
+  // optional picture drawn on the face (a name of ui_pictures.h), left of the label
+  // or centred when there is none.
+  Vector3 color{0.16f, 0.42f, 0.78f};
+  std::string icon;
 
   // Only a live, interactable button reacts.
   void Press();
+  // Runs onRelease while the component exists, live or not.
   void Release();
 
   void Describe(FieldBinder& b) override;

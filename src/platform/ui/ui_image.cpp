@@ -14,6 +14,11 @@ void UiImage::Describe(FieldBinder& b) {
   b.Field("color", color);
   b.Field("alpha", alpha);
   b.Field("fillAmount", fillAmount);
+  b.Enum("fillMethod", fillMethod,
+         {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}, {"Radial", FillMethod::Radial}});
+  b.Field("rounding", rounding);
+  b.Field("border", border);
+  b.Field("modal", modal);
 }
 
 }  // namespace tr

@@ -6,10 +6,19 @@ namespace tr {
 
 float UiScale(float windowHeight) { return std::max(windowHeight / kReferenceHeight, 0.25f); }
 
+float UiScale(float windowWidth, float windowHeight) {
+  return std::max(std::min(windowHeight / kReferenceHeight, windowWidth / kReferenceWidth), 0.25f);
+}
+
 GuiRect PlaceAnchored(const AnchoredRect& r, float windowWidth, float windowHeight) {
-  const float s = UiScale(windowHeight);
-  const float minX = r.anchorMin.x * windowWidth, maxX = r.anchorMax.x * windowWidth;
-  const float minY = r.anchorMin.y * windowHeight, maxY = r.anchorMax.y * windowHeight;
+  return PlaceAnchoredIn(r, {0, 0, windowWidth, windowHeight}, UiScale(windowWidth, windowHeight));
+}
+
+GuiRect PlaceAnchoredIn(const AnchoredRect& r, const GuiRect& container, float s) {
+  const float minX = container.x + r.anchorMin.x * container.width;
+  const float maxX = container.x + r.anchorMax.x * container.width;
+  const float minY = container.y + r.anchorMin.y * container.height;
+  const float maxY = container.y + r.anchorMax.y * container.height;
   const float width = std::max(maxX - minX + r.size.x * s, 0.0f);
   const float height = std::max(maxY - minY + r.size.y * s, 0.0f);
   const float pivotX = minX + (maxX - minX) * r.pivot.x + r.offset.x * s;

@@ -14,6 +14,11 @@ inline constexpr float kReferenceHeight = 720.0f;
 
 // Screen pixels per reference pixel; never below a quarter so a tiny window stays legible.
 float UiScale(float windowHeight);
+// The same for a whole window: by its height, unless it is narrower than a 16:9
+// landscape screen (a 4:3 cabinet monitor, a narrow desktop window), where the width
+// decides, so a layout made for 1280 x 720 still fits side by side.
+inline constexpr float kReferenceWidth = 1280.0f;
+float UiScale(float windowWidth, float windowHeight);
 
 struct AnchoredRect {
   Vector2 anchorMin{0.5f, 0.5f};
@@ -23,8 +28,13 @@ struct AnchoredRect {
   Vector2 size;    // reference pixels, added to the stretched anchor extent
 };
 
-// The element's rectangle in screen pixels (origin top left, y downwards).
+// The element's rectangle in screen pixels (origin top left, y downwards), scaled by
+// UiScale(width, height).
 GuiRect PlaceAnchored(const AnchoredRect& r, float windowWidth, float windowHeight);
+// The same inside a container (a parent element's rectangle, in screen pixels): the
+// anchors are fractions of the container, offset and size are reference pixels times
+// `scale` (UiScale of the window height, so a panel's contents scale with the window).
+GuiRect PlaceAnchoredIn(const AnchoredRect& r, const GuiRect& container, float scale);
 
 enum class ColumnSide { Left, Right };
 

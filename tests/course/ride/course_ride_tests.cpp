@@ -132,7 +132,7 @@ TEST(OwnCourseScenes, TheLandIsFlattenedAlongTheRouteAndTheVehiclesStartOnIt) {
         if (o.value("parent", nlohmann::json()) == "Route") route.push_back(o["position"]);
         if (o.contains("name") && (o["name"] == "Player" || o["name"] == "Player2")) starts[o["name"]] = o["position"];
       }
-      if (road.is_null()) continue;  // a screen, not a course
+      if (road.is_null() || route.empty()) continue;  // a screen (the menu has land but no route), not a course
       ++courses;
       EXPECT_EQ(road, route);
       ASSERT_EQ(starts.size(), 2u);

@@ -168,12 +168,13 @@ TEST(MainMenu, TheShopSwapsThePanelsAndTheCameraGlidesThereAndBackAFrameLate) {
   MenuRun r = RunMenu(folder / "data", script);
   ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
   auto camera = [&](long frame) { return r.At("object", frame, "MenuCamera")["position"]; };
-  const nlohmann::json menu = {0.0, 2.0, -8.0}, shop = {6.0, 2.0, -4.0};
+  // The menu's Menucamera and Shopcamera.
+  const nlohmann::json menu = {0.0, 2.6, -9.0}, shop = {-1.7, 1.8, -3.4};
 
   EXPECT_EQ(camera(2), menu);
   EXPECT_EQ(camera(3), menu) << "the frame that first sees the shop still aims at the menu view";
   const nlohmann::json step = camera(4);
-  const double moved = std::hypot(step[0].get<double>() - 0, step[2].get<double>() + 8);
+  const double moved = std::hypot(step[0].get<double>() - 0, step[1].get<double>() - 2.6, step[2].get<double>() + 9);
   EXPECT_NEAR(moved, 0.25, 1e-4) << "one speed step per frame";
   EXPECT_EQ(camera(40), shop);
   EXPECT_EQ(camera(80), menu);

@@ -100,14 +100,14 @@ TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
   const std::string fixtures = test::FixturePath("screenshots").string();
   const std::vector<Shot> shots = {
       {"main_menu", {"--scene", "0"}, 60, "CoinLabel", "0", false},
-      {"shop", {"--scene", "0", "--script", fixtures + "/shop.scenario"}, 60, "TopSpeedUp", "Top speed", false},
-      {"course1_ride", {"--scene", "1", "--autopilot", "--script", fixtures + "/ride.scenario"}, 480, "TimerText", ":",
-       true},
-      {"result_end_of_time", {"--scene", "1", "--script", fixtures + "/end_of_time.scenario"}, 500, "LossMenuButton",
-       "", true},
-      {"cabinet_start", {"--flow", "cabinet", "--scene", "1"}, 60, "StartPrompt", "", false},
+      {"shop", {"--scene", "0", "--script", fixtures + "/shop.scenario"}, 60, "ShopTitle", "PARTS SHOP", false},
+      {"course1_ride", {"--scene", "1", "--autopilot", "--script", fixtures + "/ride.scenario"}, 480, "ProgressText",
+       "km", true},
+      {"result_end_of_time", {"--scene", "1", "--script", fixtures + "/end_of_time.scenario"}, 500, "gameOver",
+       "GAME OVER", true},
+      {"cabinet_start", {"--flow", "cabinet", "--scene", "1"}, 60, "CreditsText", "KREDYTY", false},
       // The renderer, the interface and the layout follow a window the player resizes.
-      {"course1_resized", {"--scene", "1"}, 60, "TimerText", ":", true, 800, 600},
+      {"course1_resized", {"--scene", "1"}, 60, "ProgressText", "km", true, 800, 600},
   };
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.name);

@@ -1,5 +1,6 @@
-// The scenes' interface under a bare ImGui context: what is drawn, and hold buttons
-// pressed on the way down and released on the way up.
+// The scenes' interface under a bare ImGui context: what is drawn, hold buttons pressed
+// on the way down and released on the way up (by mouse and by finger, also when hidden
+// while held), and rectangles placed inside their parents' rectangles.
 
 #include "platform/ui/scene_interface.h"
 
@@ -9,6 +10,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/ui/panel_switch.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
@@ -32,6 +34,9 @@ class ImGuiFrames {
   ImGuiFrames(const ImGuiFrames&) = delete;
   ImGuiFrames& operator=(const ImGuiFrames&) = delete;
 
+  SceneInterface ui;
+  bool covered = false;
+
   // One frame with the pointer at `at`, the main button down or not; returns the
   // number of draw commands' vertices, to tell whether anything was drawn.
   int Frame(Engine& engine, ImVec2 at, bool down) {
@@ -40,7 +45,9 @@ class ImGuiFrames {
     io.MouseDown[0] = down;
     ImGui::NewFrame();
     BeginInterfaceWindow();
-    DrawSceneInterface(engine, ImGui::GetFont());
+    InterfaceFonts fonts;
+    fonts.regular = ImGui::GetFont();
+    ui.Draw(engine, fonts, covered);
     ImGui::End();
     ImGui::Render();
     return ImGui::GetDrawData()->TotalVtxCount;
@@ -115,6 +122,170 @@ TEST(SceneInterface, AUiRectPlacesTheButton) {
   imgui.Frame(scene.engine, placed, false);
   imgui.Frame(scene.engine, placed, true);
   EXPECT_TRUE(scene.panel.activeSelf());
+}
+
+// Counts the press and release operations a button runs.
+class Counter : public ComponentOf<Counter> {
+ public:
+  static constexpr std::string_view kTypeName = "Counter";
+  int presses = 0, releases = 0;
+  void Describe(FieldBinder& b) override {
+    b.Operation("Down", [this] { ++presses; });
+    b.Operation("Up", [this] { ++releases; });
+  }
+};
+
+struct CountingButton {
+  Engine engine;
+  SceneObject& button = engine.CreateObject("Throttle");
+  Counter& counter = button.AddComponent<Counter>();
+
+  CountingButton() {
+    UiButton& ui = button.AddComponent<UiButton>();
+    ui.onPress.push_back({Ref<Component>(&counter), "Down", "Throttle/Counter.Down"});
+    ui.onRelease.push_back({Ref<Component>(&counter), "Up", "Throttle/Counter.Up"});
+    UiRect& rect = button.AddComponent<UiRect>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+    rect.offset = {100, 100};
+    rect.size = {200, 100};  // x 100..300, y 100..200 at 1280x720
+  }
+};
+
+TEST(SceneInterface, AButtonHiddenWhileHeldIsReleasedWhenThePointerComesUp) {
+  struct Case {
+    const char* what;
+    bool hideByParent;  // hidden through a parent rather than its own flag
+    bool showAgain;     // shown again before the pointer comes up
+  };
+  for (const Case c : {Case{"own flag", false, false}, Case{"parent", true, false}, Case{"shown again", false, true}}) {
+    SCOPED_TRACE(c.what);
+    ImGuiFrames imgui;
+    CountingButton scene;
+    SceneObject& group = scene.engine.CreateObject("Group");
+    if (c.hideByParent) scene.button.SetParent(&group);
+    const ImVec2 on(200, 150);
+    imgui.Frame(scene.engine, on, false);
+    imgui.Frame(scene.engine, on, true);
+    ASSERT_EQ(scene.counter.presses, 1);
+    (c.hideByParent ? group : scene.button).SetActive(false);
+    imgui.Frame(scene.engine, on, true);
+    if (c.showAgain) {
+      (c.hideByParent ? group : scene.button).SetActive(true);
+      imgui.Frame(scene.engine, on, true);
+    }
+    EXPECT_EQ(scene.counter.releases, 0) << "still held";
+    imgui.Frame(scene.engine, on, false);
+    EXPECT_EQ(scene.counter.releases, 1) << "the release comes with the pointer";
+    imgui.Frame(scene.engine, on, false);
+    imgui.Frame(scene.engine, on, true);
+    EXPECT_EQ(scene.counter.presses, c.showAgain ? 2 : 1) << "a hidden button takes no new press";
+  }
+}
+
+TEST(SceneInterface, FingersHoldTheirOwnButtonsAndReleaseEvenWhenHidden) {
+  ImGuiFrames imgui;
+  CountingButton scene;
+  const ImVec2 off(900, 600);
+  imgui.Frame(scene.engine, off, false);  // places the button
+  imgui.ui.FingerDown(7, ImVec2(150, 120));
+  imgui.ui.FingerDown(8, ImVec2(900, 600));  // on nothing
+  imgui.Frame(scene.engine, off, false);
+  EXPECT_EQ(scene.counter.presses, 1);
+  scene.button.SetActive(false);
+  imgui.Frame(scene.engine, off, false);
+  imgui.ui.FingerUp(8);
+  imgui.Frame(scene.engine, off, false);
+  EXPECT_EQ(scene.counter.releases, 0);
+  imgui.ui.FingerUp(7);
+  imgui.Frame(scene.engine, off, false);
+  EXPECT_EQ(scene.counter.releases, 1);
+  imgui.ui.FingerDown(9, ImVec2(150, 120));
+  imgui.Frame(scene.engine, off, false);
+  EXPECT_EQ(scene.counter.presses, 1) << "hidden: not where the finger lands";
+}
+
+TEST(SceneInterface, ACoveredInterfaceTakesNoPressButStillReleases) {
+  ImGuiFrames imgui;
+  CountingButton scene;
+  const ImVec2 on(200, 150);
+  imgui.Frame(scene.engine, on, false);
+  imgui.Frame(scene.engine, on, true);
+  imgui.covered = true;
+  imgui.Frame(scene.engine, on, false);
+  EXPECT_EQ(scene.counter.releases, 1);
+  imgui.Frame(scene.engine, on, true);
+  EXPECT_EQ(scene.counter.presses, 1);
+}
+
+TEST(SceneInterface, AChildRectIsPlacedInsideItsParentsRect) {
+  ImGuiFrames imgui;
+  CountingButton scene;
+  SceneObject& panel = scene.engine.CreateObject("Panel");
+  UiRect& panelRect = panel.AddComponent<UiRect>();
+  panelRect.anchorMin = panelRect.anchorMax = panelRect.pivot = {1, 1};
+  panelRect.offset = {0, 0};
+  panelRect.size = {400, 200};  // x 880..1280, y 520..720
+  scene.button.SetParent(&panel);
+  UiRect& rect = *scene.button.GetComponent<UiRect>();
+  rect.anchorMin = {0, 0};
+  rect.anchorMax = {1, 1};
+  rect.pivot = {0.5f, 0.5f};
+  rect.offset = {0, 0};
+  rect.size = {-40, -40};  // the panel less 20 all round: x 900..1260, y 540..700
+
+  imgui.Frame(scene.engine, ImVec2(200, 150), false);
+  imgui.Frame(scene.engine, ImVec2(200, 150), true);
+  imgui.Frame(scene.engine, ImVec2(200, 150), false);
+  EXPECT_EQ(scene.counter.presses, 0) << "not at the window's top left any more";
+  imgui.Frame(scene.engine, ImVec2(905, 545), false);
+  imgui.Frame(scene.engine, ImVec2(905, 545), true);
+  EXPECT_EQ(scene.counter.presses, 1);
+}
+
+TEST(SceneInterface, InputGoesToWhatIsOnTop) {
+  // A popup: a modal backdrop over the scene's button, with its own button in the same place.
+  struct Case {
+    const char* what;
+    bool modal;
+    bool popupButton;
+    int underneathPresses;
+  };
+  for (const Case c : {Case{"a modal backdrop blocks what is under it everywhere", true, false, 0},
+                       Case{"the popup's own button takes the press", true, true, 0},
+                       Case{"a plain panel blocks only where the pointer is", false, false, 0}}) {
+    SCOPED_TRACE(c.what);
+    ImGuiFrames imgui;
+    CountingButton scene;  // x 100..300, y 100..200
+    SceneObject& backdrop = scene.engine.CreateObject("Backdrop");
+    UiRect& area = backdrop.AddComponent<UiRect>();
+    area.anchorMin = area.anchorMax = area.pivot = {0, 0};
+    area.offset = {0, 0};
+    area.size = {400, 300};
+    backdrop.AddComponent<UiImage>().modal = c.modal;
+    Counter* popup = nullptr;
+    if (c.popupButton) {
+      SceneObject& o = scene.engine.CreateObject("PopupButton");
+      popup = &o.AddComponent<Counter>();
+      UiButton& b = o.AddComponent<UiButton>();
+      b.onPress.push_back({Ref<Component>(popup), "Down", "PopupButton/Counter.Down"});
+      UiRect& r = o.AddComponent<UiRect>();
+      r.anchorMin = r.anchorMax = r.pivot = {0, 0};
+      r.offset = {150, 120};
+      r.size = {100, 50};
+    }
+    for (const ImVec2 at : {ImVec2(200, 150), ImVec2(110, 110)}) {
+      imgui.Frame(scene.engine, at, false);
+      imgui.Frame(scene.engine, at, true);
+      imgui.Frame(scene.engine, at, false);
+    }
+    EXPECT_EQ(scene.counter.presses, c.underneathPresses);
+    if (popup) {
+      EXPECT_EQ(popup->presses, 1) << "only where it is";
+    }
+    imgui.ui.FingerDown(1, ImVec2(110, 110));
+    imgui.Frame(scene.engine, ImVec2(900, 600), false);
+    EXPECT_EQ(scene.counter.presses, 0) << "a finger is blocked the same way";
+  }
 }
 
 }  // namespace

@@ -26,6 +26,14 @@ TEST(UiScale, FollowsWindowHeightWithAFloor) {
   EXPECT_FLOAT_EQ(UiScale(0.0f), 0.25f);
 }
 
+TEST(UiScale, AWindowNarrowerThanSixteenByNineIsScaledByItsWidth) {
+  EXPECT_FLOAT_EQ(UiScale(1280.0f, 720.0f), 1.0f);
+  EXPECT_FLOAT_EQ(UiScale(1560.0f, 720.0f), 1.0f) << "wider: the height decides";
+  EXPECT_FLOAT_EQ(UiScale(1024.0f, 768.0f), 0.8f) << "4:3: the width decides";
+  EXPECT_FLOAT_EQ(UiScale(2560.0f, 1440.0f), 2.0f);
+  EXPECT_FLOAT_EQ(UiScale(100.0f, 720.0f), 0.25f);
+}
+
 struct AnchorCase {
   const char* what;
   AnchoredRect rect;
@@ -53,6 +61,8 @@ TEST(PlaceAnchored, TableOfCases) {
       {"top left with offset", {{0, 0}, {0, 0}, {0, 0}, {20, 30}, {100, 40}}, 1280, 720, {20, 30, 100, 40}},
       {"stretched across the top", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {-40, 60}}, 1280, 720, {20, 0, 1240, 60}},
       {"stretched over the whole window", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, 800, 600, {0, 0, 800, 600}},
+      {"a 4:3 window scales by its width", {{1, 0}, {1, 0}, {1, 0}, {-20, 20}, {200, 50}}, 1024, 768,
+       {848, 16, 160, 40}},
       {"negative extent clamps to nothing",
        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-50, -50}},
        1280,
@@ -62,6 +72,33 @@ TEST(PlaceAnchored, TableOfCases) {
   for (const AnchorCase& c : cases) {
     SCOPED_TRACE(c.what);
     ExpectRect(PlaceAnchored(c.rect, c.width, c.height), c.expected);
+  }
+}
+
+TEST(PlaceAnchoredIn, AContainerTakesTheWindowsPlaceAtTwoWindowSizes) {
+  // A panel's contents: anchors are fractions of the panel, pixels scale with the window.
+  struct Case {
+    const char* what;
+    AnchoredRect rect;
+    GuiRect container;
+    float scale;
+    GuiRect expected;
+  };
+  const Case cases[] = {
+      {"stretched with a margin", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}}, {100, 50, 400, 300}, 1,
+       {120, 70, 360, 260}},
+      {"same at twice the window height", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}}, {200, 100, 800, 600}, 2,
+       {240, 140, 720, 520}},
+      {"bottom middle of the container", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -10}, {100, 40}}, {100, 50, 400, 300}, 1,
+       {250, 300, 100, 40}},
+      {"same, bigger window", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -10}, {100, 40}}, {100, 50, 400, 300}, 1.5f,
+       {225, 275, 150, 60}},
+      {"left half row", {{0, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {10, 0}, {-20, 30}}, {0, 0, 600, 200}, 1,
+       {10, 85, 280, 30}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectRect(PlaceAnchoredIn(c.rect, c.container, c.scale), c.expected);
   }
 }
 

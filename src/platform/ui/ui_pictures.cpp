@@ -1,0 +1,450 @@
+#include "platform/ui/ui_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace tr {
+
+float PictureFrame::scale() const { return std::sqrt(across.x * across.x + across.y * across.y); }
+
+GuiRect SquareIn(const GuiRect& r) {
+  const float side = std::min(r.width, r.height);
+  return {r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side};
+}
+
+namespace {
+
+constexpr float kTau = 6.2831853f;
+
+// Shapes in the picture's unit square, mapped through the frame and tinted.
+class Painter {
+ public:
+  Painter(ImDrawList& list, const PictureFrame& frame, Color tint, bool mirror)
+      : list_(list), frame_(frame), tint_(tint), mirror_(mirror) {
+    const float across = frame.scale();
+    const float down = std::sqrt(frame.down.x * frame.down.x + frame.down.y * frame.down.y);
+    squash_ = across > 0 ? down / across : 1.0f;
+  }
+
+  // u units per v unit of the same screen length: 1 in a square, below 1 in a wide film.
+  float squash() const { return squash_; }
+
+  ImVec2 P(float u, float v) const { return frame_.At(mirror_ ? 1.0f - u : u, v); }
+  ImU32 C(float r, float g, float b, float a = 1.0f) const {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(r * tint_.r, g * tint_.g, b * tint_.b, a * tint_.a));
+  }
+  float Px(float units) const { return std::max(units * frame_.scale(), 1.0f); }
+
+  void Poly(std::initializer_list<ImVec2> unit, ImU32 color) {
+    std::vector<ImVec2> pts;
+    for (const ImVec2& p : unit) pts.push_back(P(p.x, p.y));
+    Fill(pts, color);
+  }
+  void Rect(float u0, float v0, float u1, float v1, ImU32 color) {
+    Poly({{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}, color);
+  }
+  void Disc(float cu, float cv, float r, ImU32 color) { Arc(cu, cv, r, 0, kTau, color, true, 0); }
+  // An arc from angle a0 to a1 (radians, 0 to the right, growing clockwise on screen).
+  void Arc(float cu, float cv, float r, float a0, float a1, ImU32 color, bool filled, float thickness) {
+    const int segments = std::max(6, static_cast<int>(std::fabs(a1 - a0) / kTau * 40.0f));
+    std::vector<ImVec2> pts;
+    if (filled && std::fabs(a1 - a0) < kTau - 1e-3f) pts.push_back(P(cu, cv));
+    for (int i = 0; i <= segments; ++i) {
+      const float a = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(segments);
+      pts.push_back(P(cu + r * squash_ * std::cos(a), cv + r * std::sin(a)));
+    }
+    if (filled)
+      Fill(pts, color);
+    else
+      list_.AddPolyline(pts.data(), static_cast<int>(pts.size()), color, 0, Px(thickness));
+  }
+  void Circle(float cu, float cv, float r, ImU32 color, float thickness) {
+    Arc(cu, cv, r, 0, kTau, color, false, thickness);
+  }
+  void Line(float u0, float v0, float u1, float v1, ImU32 color, float thickness) {
+    list_.AddLine(P(u0, v0), P(u1, v1), color, Px(thickness));
+  }
+  void Outline(std::initializer_list<ImVec2> unit, ImU32 color, float thickness) {
+    std::vector<ImVec2> pts;
+    for (const ImVec2& p : unit) pts.push_back(P(p.x, p.y));
+    list_.AddPolyline(pts.data(), static_cast<int>(pts.size()), color, ImDrawFlags_Closed, Px(thickness));
+  }
+  // A vertical gradient over a band (films are drawn upright).
+  void Gradient(float u0, float v0, float u1, float v1, ImU32 top, ImU32 bottom) {
+    list_.AddRectFilledMultiColor(P(u0, v0), P(u1, v1), top, top, bottom, bottom);
+  }
+
+ private:
+  void Fill(std::vector<ImVec2>& pts, ImU32 color) {
+    // ImGui wants clockwise convex polygons for its anti-aliased fill.
+    float area = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      const ImVec2 &a = pts[i], &b = pts[(i + 1) % pts.size()];
+      area += a.x * b.y - b.x * a.y;
+    }
+    if (area < 0) std::reverse(pts.begin(), pts.end());
+    list_.AddConvexPolyFilled(pts.data(), static_cast<int>(pts.size()), color);
+  }
+
+  ImDrawList& list_;
+  PictureFrame frame_;
+  Color tint_;
+  bool mirror_;
+  float squash_ = 1.0f;
+};
+
+struct Ctx {
+  Painter& p;
+  float fill;
+  float t;  // seconds
+};
+
+void Coin(Ctx c) {
+  Painter& p = c.p;
+  p.Disc(0.5f, 0.5f, 0.48f, p.C(0.62f, 0.40f, 0.04f));
+  p.Disc(0.5f, 0.5f, 0.40f, p.C(1.0f, 0.80f, 0.16f));
+  p.Circle(0.5f, 0.5f, 0.31f, p.C(0.78f, 0.55f, 0.06f), 0.05f);
+  p.Rect(0.44f, 0.30f, 0.56f, 0.70f, p.C(0.78f, 0.55f, 0.06f));
+  p.Disc(0.36f, 0.33f, 0.07f, p.C(1, 1, 0.85f, 0.7f));
+}
+
+void Can(Ctx c) {
+  Painter& p = c.p;
+  p.Rect(0.27f, 0.12f, 0.73f, 0.90f, p.C(0.10f, 0.72f, 0.32f));
+  p.Rect(0.30f, 0.05f, 0.70f, 0.13f, p.C(0.80f, 0.82f, 0.85f));
+  p.Rect(0.27f, 0.86f, 0.73f, 0.95f, p.C(0.70f, 0.72f, 0.75f));
+  p.Rect(0.32f, 0.17f, 0.37f, 0.84f, p.C(1, 1, 1, 0.35f));
+  p.Poly({{0.58f, 0.20f}, {0.38f, 0.56f}, {0.53f, 0.56f}}, p.C(1.0f, 0.92f, 0.15f));
+  p.Poly({{0.47f, 0.50f}, {0.64f, 0.50f}, {0.44f, 0.84f}}, p.C(1.0f, 0.92f, 0.15f));
+}
+
+void Arrow(Ctx c) {
+  Painter& p = c.p;
+  const ImU32 face = p.C(1.0f, 0.84f, 0.12f), edge = p.C(0.15f, 0.10f, 0.0f, 0.9f);
+  p.Rect(0.06f, 0.37f, 0.58f, 0.63f, face);
+  p.Poly({{0.52f, 0.12f}, {0.96f, 0.5f}, {0.52f, 0.88f}}, face);
+  p.Outline({{0.06f, 0.37f}, {0.52f, 0.37f}, {0.52f, 0.12f}, {0.96f, 0.5f}, {0.52f, 0.88f}, {0.52f, 0.63f},
+             {0.06f, 0.63f}},
+            edge, 0.035f);
+}
+
+void Ring(Ctx c) {
+  Painter& p = c.p;
+  p.Disc(0.5f, 0.5f, 0.46f, p.C(0.05f, 0.08f, 0.12f, 0.55f));
+  p.Arc(0.5f, 0.5f, 0.38f, 0, kTau, p.C(1, 1, 1, 0.18f), false, 0.12f);
+  const float fill = std::clamp(c.fill, 0.0f, 1.0f);
+  if (fill > 0.001f) p.Arc(0.5f, 0.5f, 0.38f, -kTau / 4, -kTau / 4 + kTau * fill, p.C(1, 1, 1), false, 0.12f);
+}
+
+void Clock(Ctx c) {
+  Painter& p = c.p;
+  p.Rect(0.44f, 0.02f, 0.56f, 0.14f, p.C(0.85f, 0.85f, 0.9f));
+  p.Disc(0.5f, 0.56f, 0.42f, p.C(0.85f, 0.85f, 0.9f));
+  p.Disc(0.5f, 0.56f, 0.34f, p.C(0.15f, 0.18f, 0.25f));
+  const float a = -kTau / 4 + c.t * kTau / 6.0f;
+  p.Line(0.5f, 0.56f, 0.5f + 0.27f * std::cos(a), 0.56f + 0.27f * std::sin(a), p.C(1.0f, 0.35f, 0.25f), 0.06f);
+  p.Line(0.5f, 0.56f, 0.5f, 0.36f, p.C(1, 1, 1), 0.06f);
+}
+
+void Flag(Ctx c) {
+  Painter& p = c.p;
+  p.Rect(0.18f, 0.08f, 0.25f, 0.95f, p.C(0.85f, 0.85f, 0.9f));
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 4; ++col) {
+      const float u = 0.25f + col * 0.15f, v = 0.10f + row * 0.14f;
+      const bool dark = (row + col) % 2 == 0;
+      p.Rect(u, v, u + 0.15f, v + 0.14f, dark ? p.C(0.08f, 0.08f, 0.1f) : p.C(1, 1, 1));
+    }
+}
+
+void Speed(Ctx c) {
+  Painter& p = c.p;
+  p.Arc(0.5f, 0.62f, 0.40f, kTau * 0.5f, kTau, p.C(1, 1, 1, 0.85f), false, 0.09f);
+  p.Arc(0.5f, 0.62f, 0.40f, kTau * 0.85f, kTau, p.C(1.0f, 0.35f, 0.2f), false, 0.09f);
+  const float a = kTau * (0.62f + 0.18f * std::sin(c.t * 1.3f));
+  p.Line(0.5f, 0.62f, 0.5f + 0.33f * std::cos(a), 0.62f + 0.33f * std::sin(a), p.C(1.0f, 0.85f, 0.2f), 0.07f);
+  p.Disc(0.5f, 0.62f, 0.07f, p.C(1, 1, 1));
+}
+
+void Pause(Ctx c) {
+  c.p.Rect(0.26f, 0.2f, 0.42f, 0.8f, c.p.C(1, 1, 1));
+  c.p.Rect(0.58f, 0.2f, 0.74f, 0.8f, c.p.C(1, 1, 1));
+}
+
+void Play(Ctx c) { c.p.Poly({{0.3f, 0.18f}, {0.82f, 0.5f}, {0.3f, 0.82f}}, c.p.C(1, 1, 1)); }
+
+void Reset(Ctx c) {
+  Painter& p = c.p;
+  p.Arc(0.5f, 0.5f, 0.30f, kTau * 0.08f, kTau * 0.88f, p.C(1, 1, 1), false, 0.1f);
+  const float a = kTau * 0.88f;
+  const float u = 0.5f + 0.30f * std::cos(a), v = 0.5f + 0.30f * std::sin(a);
+  p.Poly({{u - 0.13f, v - 0.02f}, {u + 0.12f, v - 0.12f}, {u + 0.06f, v + 0.14f}}, p.C(1, 1, 1));
+}
+
+void Bike(Ctx c) {
+  Painter& p = c.p;
+  const ImU32 tyre = p.C(0.1f, 0.1f, 0.12f), frame = p.C(1.0f, 0.45f, 0.1f);
+  p.Circle(0.22f, 0.68f, 0.16f, tyre, 0.07f);
+  p.Circle(0.78f, 0.68f, 0.16f, tyre, 0.07f);
+  p.Line(0.22f, 0.68f, 0.45f, 0.45f, frame, 0.07f);
+  p.Line(0.45f, 0.45f, 0.78f, 0.68f, frame, 0.07f);
+  p.Line(0.45f, 0.45f, 0.70f, 0.40f, frame, 0.07f);
+  p.Line(0.70f, 0.40f, 0.78f, 0.68f, frame, 0.06f);
+  p.Line(0.66f, 0.30f, 0.76f, 0.28f, tyre, 0.06f);
+  p.Line(0.70f, 0.40f, 0.68f, 0.29f, frame, 0.05f);
+  p.Rect(0.34f, 0.38f, 0.52f, 0.44f, tyre);
+}
+
+void Lock(Ctx c) {
+  Painter& p = c.p;
+  p.Arc(0.5f, 0.42f, 0.2f, kTau * 0.5f, kTau, p.C(0.8f, 0.82f, 0.86f), false, 0.08f);
+  p.Line(0.3f, 0.42f, 0.3f, 0.5f, p.C(0.8f, 0.82f, 0.86f), 0.08f);
+  p.Line(0.7f, 0.42f, 0.7f, 0.5f, p.C(0.8f, 0.82f, 0.86f), 0.08f);
+  p.Rect(0.22f, 0.48f, 0.78f, 0.9f, p.C(1.0f, 0.75f, 0.2f));
+  p.Disc(0.5f, 0.65f, 0.06f, p.C(0.3f, 0.2f, 0.05f));
+  p.Rect(0.48f, 0.66f, 0.52f, 0.8f, p.C(0.3f, 0.2f, 0.05f));
+}
+
+void Trophy(Ctx c) {
+  Painter& p = c.p;
+  const ImU32 gold = p.C(1.0f, 0.78f, 0.15f);
+  p.Poly({{0.25f, 0.12f}, {0.75f, 0.12f}, {0.68f, 0.45f}, {0.5f, 0.58f}, {0.32f, 0.45f}}, gold);
+  p.Circle(0.24f, 0.27f, 0.1f, gold, 0.05f);
+  p.Circle(0.76f, 0.27f, 0.1f, gold, 0.05f);
+  p.Rect(0.45f, 0.55f, 0.55f, 0.75f, gold);
+  p.Rect(0.3f, 0.75f, 0.7f, 0.88f, p.C(0.6f, 0.38f, 0.1f));
+}
+
+void Star(Ctx c) {
+  Painter& p = c.p;
+  const ImU32 color = p.C(1.0f, 0.85f, 0.2f);
+  ImVec2 pts[10];
+  for (int i = 0; i < 10; ++i) {
+    const float a = -kTau / 4 + kTau * static_cast<float>(i) / 10.0f;
+    const float r = i % 2 == 0 ? 0.47f : 0.2f;
+    pts[i] = {0.5f + r * std::cos(a), 0.53f + r * std::sin(a)};
+  }
+  for (int i = 0; i < 10; ++i) p.Poly({{0.5f, 0.53f}, pts[i], pts[(i + 1) % 10]}, color);
+}
+
+void Music(Ctx c) {
+  Painter& p = c.p;
+  const ImU32 w = p.C(1, 1, 1);
+  p.Disc(0.3f, 0.72f, 0.13f, w);
+  p.Disc(0.72f, 0.64f, 0.13f, w);
+  p.Rect(0.38f, 0.2f, 0.44f, 0.72f, w);
+  p.Rect(0.80f, 0.12f, 0.86f, 0.64f, w);
+  p.Poly({{0.38f, 0.2f}, {0.86f, 0.12f}, {0.86f, 0.24f}, {0.38f, 0.32f}}, w);
+}
+
+void Gear(Ctx c) {
+  Painter& p = c.p;
+  const ImU32 w = p.C(1, 1, 1);
+  for (int i = 0; i < 8; ++i) {
+    const float a = kTau * static_cast<float>(i) / 8.0f, s = 0.09f;
+    const float cu = 0.5f + 0.37f * std::cos(a), cv = 0.5f + 0.37f * std::sin(a);
+    const float ca = std::cos(a), sa = std::sin(a);
+    p.Poly({{cu - ca * s - sa * s, cv - sa * s + ca * s},
+            {cu + ca * s - sa * s, cv + sa * s + ca * s},
+            {cu + ca * s + sa * s, cv + sa * s - ca * s},
+            {cu - ca * s + sa * s, cv - sa * s - ca * s}},
+           w);
+  }
+  p.Disc(0.5f, 0.5f, 0.33f, w);
+  p.Disc(0.5f, 0.5f, 0.13f, p.C(0.16f, 0.42f, 0.78f));
+}
+
+void Podium(Ctx c) {
+  Painter& p = c.p;
+  p.Rect(0.36f, 0.3f, 0.64f, 0.9f, p.C(1.0f, 0.8f, 0.2f));
+  p.Rect(0.08f, 0.48f, 0.36f, 0.9f, p.C(0.8f, 0.82f, 0.86f));
+  p.Rect(0.64f, 0.6f, 0.92f, 0.9f, p.C(0.8f, 0.5f, 0.25f));
+  p.Disc(0.5f, 0.18f, 0.08f, p.C(1, 1, 1));
+}
+
+void Tilt(Ctx c) {
+  Painter& p = c.p;
+  const float a = 0.35f * std::sin(c.t * 2.0f), ca = std::cos(a), sa = std::sin(a);
+  auto at = [&](float u, float v) { return ImVec2{0.5f + (u * ca - v * sa), 0.5f + (u * sa + v * ca)}; };
+  p.Poly({at(-0.42f, -0.22f), at(0.42f, -0.22f), at(0.42f, 0.22f), at(-0.42f, 0.22f)}, p.C(0.9f, 0.92f, 0.95f));
+  p.Poly({at(-0.36f, -0.17f), at(0.36f, -0.17f), at(0.36f, 0.17f), at(-0.36f, 0.17f)}, p.C(0.2f, 0.45f, 0.8f));
+}
+
+void Handlebar(Ctx c) {
+  Painter& p = c.p;
+  const float a = 0.3f * std::sin(c.t * 2.2f), ca = std::cos(a), sa = std::sin(a);
+  auto at = [&](float u, float v) { return ImVec2{0.5f + (u * ca - v * sa), 0.55f + (u * sa + v * ca)}; };
+  const ImU32 bar = p.C(0.8f, 0.82f, 0.86f), grip = p.C(0.1f, 0.1f, 0.12f);
+  p.Poly({at(-0.34f, -0.03f), at(0.34f, -0.03f), at(0.34f, 0.03f), at(-0.34f, 0.03f)}, bar);
+  p.Poly({at(-0.46f, -0.06f), at(-0.3f, -0.06f), at(-0.3f, 0.06f), at(-0.46f, 0.06f)}, grip);
+  p.Poly({at(0.3f, -0.06f), at(0.46f, -0.06f), at(0.46f, 0.06f), at(0.3f, 0.06f)}, grip);
+  p.Rect(0.47f, 0.58f, 0.53f, 0.92f, bar);
+  const ImU32 hint = p.C(1.0f, 0.85f, 0.2f, 0.9f);
+  p.Arc(0.5f, 0.55f, 0.42f, kTau * 0.62f, kTau * 0.72f, hint, false, 0.04f);
+  p.Arc(0.5f, 0.55f, 0.42f, kTau * 0.78f, kTau * 0.88f, hint, false, 0.04f);
+}
+
+void Brake(Ctx c) {
+  Painter& p = c.p;
+  const float squeeze = 0.5f + 0.5f * std::sin(c.t * 3.0f);
+  p.Rect(0.08f, 0.3f, 0.92f, 0.4f, p.C(0.8f, 0.82f, 0.86f));
+  p.Rect(0.62f, 0.26f, 0.92f, 0.44f, p.C(0.1f, 0.1f, 0.12f));
+  const float drop = 0.28f - 0.14f * squeeze;
+  p.Poly({{0.32f, 0.42f}, {0.38f, 0.42f}, {0.9f, 0.42f + drop}, {0.86f, 0.48f + drop}}, p.C(1.0f, 0.3f, 0.25f));
+}
+
+void Pedals(Ctx c) {
+  Painter& p = c.p;
+  const float a = c.t * 3.0f;
+  const float u = 0.28f * std::cos(a), v = 0.28f * std::sin(a);
+  const ImU32 arm = p.C(0.8f, 0.82f, 0.86f), pedal = p.C(1.0f, 0.55f, 0.15f);
+  p.Circle(0.5f, 0.5f, 0.2f, p.C(0.6f, 0.62f, 0.66f), 0.04f);
+  p.Line(0.5f, 0.5f, 0.5f + u, 0.5f + v, arm, 0.06f);
+  p.Line(0.5f, 0.5f, 0.5f - u, 0.5f - v, arm, 0.06f);
+  p.Rect(0.5f + u - 0.1f, 0.5f + v - 0.035f, 0.5f + u + 0.1f, 0.5f + v + 0.035f, pedal);
+  p.Rect(0.5f - u - 0.1f, 0.5f - v - 0.035f, 0.5f - u + 0.1f, 0.5f - v + 0.035f, pedal);
+  p.Disc(0.5f, 0.5f, 0.06f, arm);
+}
+
+void BigButton(Ctx c) {
+  Painter& p = c.p;
+  const float pulse = 0.5f + 0.5f * std::sin(c.t * 4.0f);
+  p.Disc(0.5f, 0.56f, 0.42f, p.C(0.3f, 0.3f, 0.34f));
+  p.Disc(0.5f, 0.52f, 0.33f, p.C(0.6f + 0.4f * pulse, 0.12f, 0.1f));
+  p.Disc(0.42f, 0.42f, 0.08f, p.C(1, 1, 1, 0.45f));
+}
+
+// A landscape film: sky, hills and trees rolling by, a road with a rider bobbing on it.
+struct FilmLook {
+  ImVec4 skyTop, skyLow, farHills, nearHills, road;
+  float hillHeight;
+  bool city;
+};
+
+void Film(Ctx c, const FilmLook& look) {
+  Painter& p = c.p;
+  auto col = [&](const ImVec4& v, float shade = 1.0f) { return p.C(v.x * shade, v.y * shade, v.z * shade, v.w); };
+  p.Gradient(0, 0, 1, 0.72f, col(look.skyTop), col(look.skyLow));
+  p.Disc(0.78f, 0.2f, 0.07f, p.C(1.0f, 0.93f, 0.6f));
+  const int columns = 48;
+  auto band = [&](float base, float amp, float freq, float speed, const ImVec4& color) {
+    for (int i = 0; i < columns; ++i) {
+      const float u0 = static_cast<float>(i) / columns, u1 = static_cast<float>(i + 1) / columns;
+      auto h = [&](float u) { return base - amp * (0.6f + 0.4f * std::sin((u + c.t * speed) * freq) *
+                                                              std::cos((u * 0.7f + c.t * speed * 0.5f) * freq * 0.6f)); };
+      p.Poly({{u0, h(u0)}, {u1, h(u1)}, {u1, 0.8f}, {u0, 0.8f}}, col(color));
+    }
+  };
+  if (look.city) {
+    // A skyline: blocks of lit windows sliding past.
+    for (int i = 0; i < 14; ++i) {
+      const float w = 0.09f, u = std::fmod(i * 0.085f - c.t * 0.03f + 2.0f, 1.2f) - 0.1f;
+      const float top = 0.3f + 0.25f * std::fabs(std::sin(i * 1.7f));
+      p.Rect(u, top, u + w, 0.75f, col(look.farHills, 0.8f + 0.2f * std::fabs(std::sin(i * 3.1f))));
+      for (float v = top + 0.04f; v < 0.7f; v += 0.07f)
+        p.Rect(u + 0.02f, v, u + 0.035f, v + 0.03f, p.C(1.0f, 0.85f, 0.4f, 0.8f));
+    }
+  } else {
+    band(0.55f, look.hillHeight, 9.0f, 0.02f, look.farHills);
+    band(0.68f, look.hillHeight * 0.6f, 14.0f, 0.06f, look.nearHills);
+    for (int i = 0; i < 7; ++i) {
+      const float u = std::fmod(i * 0.19f - c.t * 0.09f + 3.0f, 1.3f) - 0.15f;
+      p.Rect(u - 0.006f, 0.62f, u + 0.006f, 0.7f, p.C(0.35f, 0.22f, 0.1f));
+      p.Poly({{u - 0.04f, 0.64f}, {u, 0.5f}, {u + 0.04f, 0.64f}}, p.C(0.1f, 0.4f, 0.18f));
+    }
+  }
+  p.Rect(0, 0.72f, 1, 1, col(look.road, 0.7f));
+  p.Rect(0, 0.76f, 1, 0.96f, col(look.road));
+  for (int i = 0; i < 8; ++i) {
+    const float u = std::fmod(i * 0.16f - c.t * 0.35f + 4.0f, 1.28f) - 0.14f;
+    p.Rect(u, 0.855f, u + 0.07f, 0.87f, p.C(1, 1, 1, 0.85f));
+  }
+  // The rider: a bike silhouette bobbing over the bumps, kept in proportion however
+  // wide the film is.
+  const float q = p.squash();
+  const float bob = 0.012f * std::sin(c.t * 9.0f), x = 0.36f + 0.05f * std::sin(c.t * 0.6f), y = 0.80f + bob;
+  const ImU32 tyre = p.C(0.06f, 0.06f, 0.08f), body = p.C(1.0f, 0.45f, 0.1f), suit = p.C(0.2f, 0.3f, 0.6f);
+  p.Circle(x - 0.05f * q, y, 0.03f, tyre, 0.012f * q);
+  p.Circle(x + 0.05f * q, y, 0.03f, tyre, 0.012f * q);
+  p.Line(x - 0.05f * q, y, x, y - 0.05f, body, 0.012f * q);
+  p.Line(x, y - 0.05f, x + 0.05f * q, y, body, 0.012f * q);
+  p.Line(x, y - 0.05f, x + 0.04f * q, y - 0.06f, body, 0.012f * q);
+  p.Disc(x + 0.005f * q, y - 0.115f, 0.018f, p.C(0.95f, 0.95f, 1.0f));
+  p.Line(x - 0.005f * q, y - 0.1f, x, y - 0.05f, suit, 0.014f * q);
+  p.Line(x - 0.002f * q, y - 0.09f, x + 0.04f * q, y - 0.065f, suit, 0.01f * q);
+}
+
+void FilmValley(Ctx c) {
+  Film(c, {{0.25f, 0.55f, 0.9f, 1}, {0.75f, 0.88f, 1.0f, 1}, {0.35f, 0.62f, 0.4f, 1}, {0.22f, 0.5f, 0.25f, 1},
+           {0.35f, 0.33f, 0.32f, 1}, 0.12f, false});
+}
+
+void FilmMountain(Ctx c) {
+  Film(c, {{0.55f, 0.25f, 0.45f, 1}, {1.0f, 0.65f, 0.4f, 1}, {0.45f, 0.4f, 0.5f, 1}, {0.3f, 0.3f, 0.35f, 1},
+           {0.4f, 0.32f, 0.28f, 1}, 0.3f, false});
+}
+
+void FilmCity(Ctx c) {
+  Film(c, {{0.04f, 0.05f, 0.15f, 1}, {0.2f, 0.15f, 0.35f, 1}, {0.16f, 0.18f, 0.28f, 1}, {0.1f, 0.1f, 0.15f, 1},
+           {0.22f, 0.22f, 0.25f, 1}, 0.1f, true});
+}
+
+void Placeholder(Ctx c) {
+  Painter& p = c.p;
+  p.Rect(0, 0, 1, 1, p.C(1, 1, 1, 0.2f));
+  p.Outline({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, p.C(1, 1, 1, 0.7f), 0.03f);
+  p.Line(0, 0, 1, 1, p.C(1, 1, 1, 0.4f), 0.02f);
+}
+
+using PictureFn = void (*)(Ctx);
+
+struct PictureEntry {
+  PictureFn draw;
+  bool square;
+};
+
+const std::map<std::string, PictureEntry, std::less<>>& Pictures() {
+  static const std::map<std::string, PictureEntry, std::less<>> kPictures = {
+      {"coin", {Coin, true}},         {"can", {Can, true}},
+      {"arrow", {Arrow, true}},       {"arrow-left", {Arrow, true}},
+      {"ring", {Ring, true}},         {"clock", {Clock, true}},
+      {"flag", {Flag, true}},         {"speed", {Speed, true}},
+      {"pause", {Pause, true}},       {"play", {Play, true}},
+      {"reset", {Reset, true}},       {"bike", {Bike, true}},
+      {"lock", {Lock, true}},         {"trophy", {Trophy, true}},
+      {"star", {Star, true}},         {"music", {Music, true}},
+      {"gear", {Gear, true}},         {"podium", {Podium, true}},
+      {"tilt", {Tilt, true}},         {"handlebar", {Handlebar, true}},
+      {"brake", {Brake, true}},       {"pedals", {Pedals, true}},
+      {"button", {BigButton, true}},  {"stopwatch", {Clock, true}},
+      {"film-valley", {FilmValley, false}}, {"film-mountain", {FilmMountain, false}},
+      {"film-city", {FilmCity, false}},
+  };
+  return kPictures;
+}
+
+}  // namespace
+
+bool PictureKeepsSquare(std::string_view name) {
+  auto it = Pictures().find(name);
+  return it == Pictures().end() || it->second.square;
+}
+
+void DrawNamedPicture(ImDrawList& list, std::string_view name, const PictureFrame& frame, Color tint, float fill,
+                      double seconds) {
+  auto it = Pictures().find(name);
+  Painter painter(list, frame, tint, name == "arrow-left");
+  const Ctx ctx{painter, fill, static_cast<float>(std::fmod(seconds, 3600.0))};
+  if (it == Pictures().end())
+    Placeholder(ctx);
+  else
+    it->second.draw(ctx);
+}
+
+}  // namespace tr

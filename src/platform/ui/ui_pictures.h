@@ -1,0 +1,46 @@
+#pragma once
+// The interface's pictures, drawn by our own code from a name: no picture files.
+//
+// Icons ("coin", "can", "arrow", "arrow-left", "ring", "clock", "flag", "speed",
+// "pause", "play", "reset", "bike", "lock", "trophy", "star", "music", "gear",
+// "podium", "tilt"), the cabinet's instruction drawings ("handlebar", "brake",
+// "pedals", "button", "stopwatch"), and animated films ("film-valley",
+// "film-mountain", "film-city") that play on their own clock. Icons keep their square
+// shape inside any box; films fill it. An unknown name draws a framed placeholder.
+
+#include <string_view>
+
+#include <imgui.h>
+
+#include "platform/ui/color.h"
+#include "platform/ui/immediate_gui.h"
+
+namespace tr {
+
+// Where the picture's unit square (u to the right, v downwards, both 0..1) lands on the
+// screen: origin + u * across + v * down. Rotated pictures just have turned axes.
+struct PictureFrame {
+  ImVec2 origin{0, 0};
+  ImVec2 across{1, 0};
+  ImVec2 down{0, 1};
+
+  ImVec2 At(float u, float v) const {
+    return {origin.x + across.x * u + down.x * v, origin.y + across.y * u + down.y * v};
+  }
+  // Screen pixels per picture unit (along u).
+  float scale() const;
+  // The frame of an upright box.
+  static PictureFrame Of(const GuiRect& r) { return {{r.x, r.y}, {r.width, 0}, {0, r.height}}; }
+};
+
+// True for the pictures that keep their square shape (icons), false for films.
+bool PictureKeepsSquare(std::string_view name);
+// The largest centred square inside `r`, for an icon.
+GuiRect SquareIn(const GuiRect& r);
+
+// Draws the picture `name` into `frame`, tinted, `fill` of it shown (the ring fills
+// round from the top, clockwise), animated at `seconds`.
+void DrawNamedPicture(ImDrawList& list, std::string_view name, const PictureFrame& frame, Color tint, float fill,
+                      double seconds);
+
+}  // namespace tr
