@@ -105,7 +105,7 @@ void ObjectShapes(const SceneObject& o, bool body, std::vector<DrawShape>& opaqu
     if (!shaped) opaque.push_back({UnitShape::Box, {centre, r, size}, body ? kVehicle : StaticColor(size), 1.0f, false});
   }
   if (!shaped && (o.GetComponentByType("strzalaino") || o.GetComponentByType("Strzalka")))
-    opaque.push_back({UnitShape::Arrow, {o.position(), r, Vector3::Scale({2.0f, 1.0f, 2.4f}, o.lossyScale())}, kArrow,
+    opaque.push_back({UnitShape::Arrow, {o.position(), r, Vector3::Scale({1.4f, 0.8f, 1.8f}, o.lossyScale())}, kArrow,
                       1.0f, false});
 }
 

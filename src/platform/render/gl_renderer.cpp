@@ -35,7 +35,7 @@ out vec3 vRay;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   vRay = uForward + p.x * uRight + p.y * uUp;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where nothing else was drawn
 }
 )";
 
@@ -63,24 +63,28 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColor;
 layout(location = 3) in vec2 aAlphaGlow;
 uniform mat4 uViewProjection;
+uniform vec3 uCamera;
+uniform float uFogDensity;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vColor;
 out vec2 vAlphaGlow;
+out float vFog;
 void main() {
   vWorld = aPosition;
   vNormal = aNormal;
   vColor = aColor;
   vAlphaGlow = aAlphaGlow;
+  // Per vertex: the fog changes slowly over a triangle, and the pixels are what cost.
+  float d = length(aPosition - uCamera) * uFogDensity;
+  vFog = (1.0 - exp(-d * d)) * (1.0 - 0.6 * aAlphaGlow.y);
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 constexpr const char* kLitFragment = R"(#version 330 core
 uniform vec3 uSun;
-uniform vec3 uCamera;
 uniform vec3 uFogColor;
-uniform float uFogDensity;
 uniform float uNoise;   // strength of the ground's grain, 0 for none
 uniform float uPulse;   // how much glowing surfaces flicker
 uniform float uTime;
@@ -88,8 +92,14 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vColor;
 in vec2 vAlphaGlow;
+in float vFog;
 out vec4 fragColor;
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// Arithmetic hash: no sine, which is dear on a software rasteriser.
+float hash(vec2 p) {
+  vec3 q = fract(vec3(p.xyx) * 0.1031);
+  q += dot(q, q.yzx + 33.33);
+  return fract((q.x + q.y) * q.z);
+}
 float valueNoise(vec2 p) {
   vec2 i = floor(p);
   vec2 f = fract(p);
@@ -100,7 +110,7 @@ void main() {
   vec3 base = vColor;
   if (uNoise > 0.0) {
     vec2 p = vWorld.xz;
-    float g = valueNoise(p * 0.23) * 0.55 + valueNoise(p * 1.9) * 0.30 + hash(floor(p * 7.0)) * 0.15;
+    float g = valueNoise(p * 0.31) * 0.6 + valueNoise(p * 2.3) * 0.4;
     base *= 1.0 + uNoise * (g - 0.5);
   }
   vec3 n = normalize(vNormal);
@@ -110,9 +120,7 @@ void main() {
   float glow = vAlphaGlow.y;
   float flicker = 1.0 + uPulse * (0.6 * sin(uTime * 23.0 + vWorld.x * 3.1) + 0.4 * sin(uTime * 61.0 + vWorld.z * 5.3));
   vec3 color = mix(lit, base * flicker, glow);
-  float d = length(vWorld - uCamera) * uFogDensity;
-  float fog = (1.0 - exp(-d * d)) * (1.0 - 0.6 * glow);
-  fragColor = vec4(mix(color, uFogColor, fog), vAlphaGlow.x);
+  fragColor = vec4(mix(color, uFogColor, vFog), vAlphaGlow.x);
 }
 )";
 
@@ -225,7 +233,6 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
 
   const DrawList list = builder_.Gather(engine, GatherOptions{high});
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
-  DrawSky(list.view, aspect);
 
   const DrawView& v = list.view;
   const float farPlane = high ? v.farPlane : std::min(v.farPlane, kFarPlaneLow);
@@ -246,17 +253,6 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   // that culling buys little.
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-
-  // The ground.
-  glUniform1f(noise, high ? kNoiseTerrain : 0.0f);
-  for (const Terrain* t : list.terrains) DrawMesh(TerrainFor(*t, high ? 1 : 2));
-  glUniform1f(noise, high ? kNoiseRoad : 0.0f);
-  // Pulled towards the camera so the ribbon never fights the ground it lies on.
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(-1.0f, -2.0f);
-  for (WaypointCircuit* c : list.circuits) DrawMesh(RoadFor(*c, list.terrains));
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glUniform1f(noise, 0.0f);
 
   // Shapes: the ones that never move in one buffer, the moving ones streamed.
   glUniform1f(pulse, kGlowPulse);
@@ -280,6 +276,23 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   }
   moving_->Upload(scratch_);
   DrawMesh(*moving_);
+  glUniform1f(pulse, 0.0f);
+
+  // The ground after the shapes and the road before the terrain, so hidden pixels are
+  // refused by the depth test before they are shaded.
+  glUniform1f(noise, high ? kNoiseRoad : 0.0f);
+  // Pulled towards the camera so the ribbon never fights the ground it lies on.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -2.0f);
+  for (WaypointCircuit* c : list.circuits) DrawMesh(RoadFor(*c, list.terrains));
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glUniform1f(noise, high ? kNoiseTerrain : 0.0f);
+  for (const Terrain* t : list.terrains) DrawMesh(TerrainFor(*t, high ? 1 : 2));
+  glUniform1f(noise, 0.0f);
+
+  // The sky last among the opaque layers: it only fills what is left.
+  DrawSky(list.view, aspect);
+  glUseProgram(lit_->id());
 
   // Blended layers: marks and shadows on the ground, glass, then smoke.
   glEnable(GL_BLEND);
@@ -352,7 +365,8 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
 void GlRenderer::DrawSky(const DrawView& v, float aspect) {
   const float tanY = std::tan(v.fieldOfView * kDeg2Rad * 0.5f);
   const Quaternion r = v.rotation.normalized();
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glUseProgram(sky_->id());

@@ -21,7 +21,7 @@ constexpr Vector3 kDirt{0.50f, 0.41f, 0.29f};
 constexpr Vector3 kTrack{0.58f, 0.50f, 0.38f};
 constexpr Vector3 kRut{0.51f, 0.44f, 0.33f};
 constexpr Vector3 kLine{0.93f, 0.91f, 0.85f};
-constexpr Vector3 kVergeColor{0.40f, 0.42f, 0.26f};
+constexpr Vector3 kVergeColor{0.34f, 0.46f, 0.22f};  // a grass verge, trodden a little
 
 Vector3 Mix(Vector3 a, Vector3 b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 float Smooth(float e0, float e1, float x) {
