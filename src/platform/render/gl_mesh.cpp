@@ -58,4 +58,33 @@ void GlMesh::Draw() const {
     glDrawArrays(GL_TRIANGLES, 0, count_);
 }
 
+int GlMesh::DrawRuns(const std::vector<MeshChunk>& runs) const {
+  firsts_.clear();
+  counts_.clear();
+  offsets_.clear();
+  int triangles = 0;
+  for (const MeshChunk& r : runs) {
+    if (r.count == 0) continue;
+    // Neighbouring runs go as one.
+    if (!counts_.empty() && static_cast<std::uint32_t>(firsts_.back() + counts_.back()) == r.first) {
+      counts_.back() += static_cast<GLsizei>(r.count);
+    } else {
+      firsts_.push_back(static_cast<GLint>(r.first));
+      counts_.push_back(static_cast<GLsizei>(r.count));
+    }
+    triangles += static_cast<int>(r.count / 3);
+  }
+  if (counts_.empty()) return 0;
+  glBindVertexArray(vao_);
+  if (indexed_) {
+    for (GLint f : firsts_)
+      offsets_.push_back(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(f) * sizeof(std::uint32_t)));
+    glMultiDrawElements(GL_TRIANGLES, counts_.data(), GL_UNSIGNED_INT, offsets_.data(),
+                        static_cast<GLsizei>(counts_.size()));
+  } else {
+    glMultiDrawArrays(GL_TRIANGLES, firsts_.data(), counts_.data(), static_cast<GLsizei>(counts_.size()));
+  }
+  return triangles;
+}
+
 }  // namespace tr

@@ -23,6 +23,8 @@ class GlMesh {
   // Replaces the vertices; with indices the mesh is drawn indexed.
   void Upload(const std::vector<MeshVertex>& vertices, const std::vector<std::uint32_t>& indices = {});
   void Draw() const;
+  // Draws the given runs of elements in one call; returns the triangles drawn.
+  int DrawRuns(const std::vector<MeshChunk>& runs) const;
   // Vertices drawn (indices when indexed), a multiple of three.
   GLsizei elementCount() const { return indexed_ ? indexCount_ : count_; }
   int triangles() const { return static_cast<int>(elementCount() / 3); }
@@ -33,6 +35,9 @@ class GlMesh {
   GLuint ibo_ = 0;
   GLsizei count_ = 0;
   GLsizei indexCount_ = 0;
+  mutable std::vector<GLint> firsts_;
+  mutable std::vector<GLsizei> counts_;
+  mutable std::vector<const void*> offsets_;
   bool indexed_ = false;
   bool streamed_ = false;
 };

@@ -48,11 +48,19 @@ out vec4 fragColor;
 void main() {
   vec3 ray = normalize(vRay);
   float h = max(ray.y, 0.0);
-  vec3 sky = mix(uHorizon, uZenith, pow(h, 0.6));
+  vec3 sky = mix(uHorizon, uZenith, sqrt(h) * (1.2 - 0.2 * h));
   // Below the horizon the haze thickens towards the fog colour.
   sky = mix(sky, uHorizon * 0.96, clamp(-ray.y * 4.0, 0.0, 1.0));
   float s = max(dot(ray, uSun), 0.0);
-  sky += vec3(1.0, 0.9, 0.7) * (pow(s, 400.0) * 1.5 + pow(s, 12.0) * 0.15);
+  // Powers by squaring: a sharp disc (s^512) in a soft glow (s^16).
+  float s2 = s * s, s4 = s2 * s2, s16 = s4 * s4;
+  s16 *= s16;
+  float s512 = s16 * s16;
+  s512 *= s512;
+  s512 *= s512;
+  s512 *= s512;
+  s512 *= s512;
+  sky += vec3(1.0, 0.9, 0.7) * (s512 * 1.5 + s16 * 0.15);
   fragColor = vec4(min(sky, vec3(1.0)), 1.0);
 }
 )";
@@ -63,21 +71,19 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColor;
 layout(location = 3) in vec2 aAlphaGlow;
 uniform mat4 uViewProjection;
-uniform vec3 uCamera;
-uniform float uFogDensity;
+uniform float uPulse;   // how much glowing surfaces flicker
+uniform float uTime;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vColor;
 out vec2 vAlphaGlow;
-out float vFog;
 void main() {
   vWorld = aPosition;
   vNormal = aNormal;
-  vColor = aColor;
+  float flicker = 1.0 + uPulse * aAlphaGlow.y *
+                  (0.6 * sin(uTime * 23.0 + aPosition.x * 3.1) + 0.4 * sin(uTime * 61.0 + aPosition.z * 5.3));
+  vColor = aColor * flicker;
   vAlphaGlow = aAlphaGlow;
-  // Per vertex: the fog changes slowly over a triangle, and the pixels are what cost.
-  float d = length(aPosition - uCamera) * uFogDensity;
-  vFog = (1.0 - exp(-d * d)) * (1.0 - 0.6 * aAlphaGlow.y);
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -85,14 +91,13 @@ void main() {
 constexpr const char* kLitFragment = R"(#version 330 core
 uniform vec3 uSun;
 uniform vec3 uFogColor;
+uniform vec3 uCamera;
+uniform float uFogScale;  // squared density over ln 2, for exp2
 uniform float uNoise;   // strength of the ground's grain, 0 for none
-uniform float uPulse;   // how much glowing surfaces flicker
-uniform float uTime;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vColor;
 in vec2 vAlphaGlow;
-in float vFog;
 out vec4 fragColor;
 // Arithmetic hash: no sine, which is dear on a software rasteriser.
 float hash(vec2 p) {
@@ -118,9 +123,11 @@ void main() {
   float skyLight = 0.5 + 0.5 * n.y;  // a little more ambient from above than from below
   vec3 lit = base * (vec3(0.24, 0.27, 0.33) * (0.55 + 0.45 * skyLight) + vec3(1.0, 0.95, 0.85) * 0.85 * lambert);
   float glow = vAlphaGlow.y;
-  float flicker = 1.0 + uPulse * (0.6 * sin(uTime * 23.0 + vWorld.x * 3.1) + 0.4 * sin(uTime * 61.0 + vWorld.z * 5.3));
-  vec3 color = mix(lit, base * flicker, glow);
-  fragColor = vec4(mix(color, uFogColor, vFog), vAlphaGlow.x);
+  vec3 color = mix(lit, base, glow);
+  // Per pixel: a ground box may be one triangle from the wheels to the horizon.
+  vec3 toEye = vWorld - uCamera;
+  float fog = (1.0 - exp2(-dot(toEye, toEye) * uFogScale)) * (1.0 - 0.6 * glow);
+  fragColor = vec4(mix(color, uFogColor, fog), vAlphaGlow.x);
 }
 )";
 
@@ -185,23 +192,35 @@ void GlRenderer::BindTarget(int width, int height) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
 }
 
-const GlMesh& GlRenderer::TerrainFor(const Terrain& terrain, int step) {
+GlRenderer::GroundPieces GlRenderer::TerrainFor(const Terrain& terrain, int step) {
   for (const TerrainMesh& t : terrains_)
-    if (t.raw == &terrain && t.terrain.get() == &terrain && t.step == step) return *t.mesh;
+    if (t.raw == &terrain && t.terrain.get() == &terrain && t.step == step) return {t.mesh.get(), &t.chunks};
   IndexedMesh built = BuildTerrainMesh(terrain, step);
   auto mesh = std::make_unique<GlMesh>();
   mesh->Upload(built.vertices, built.indices);
-  terrains_.push_back({Ref<Terrain>(const_cast<Terrain*>(&terrain)), &terrain, step, std::move(mesh)});
-  return *terrains_.back().mesh;
+  terrains_.push_back({Ref<Terrain>(const_cast<Terrain*>(&terrain)), &terrain, step, std::move(mesh),
+                       std::move(built.chunks)});
+  return {terrains_.back().mesh.get(), &terrains_.back().chunks};
 }
 
-const GlMesh& GlRenderer::RoadFor(WaypointCircuit& circuit, const std::vector<const Terrain*>& terrains) {
+GlRenderer::GroundPieces GlRenderer::RoadFor(WaypointCircuit& circuit, const std::vector<const Terrain*>& terrains) {
   for (const RoadMesh& r : roads_)
-    if (r.raw == &circuit && r.circuit.get() == &circuit && r.terrains == terrains) return *r.mesh;
+    if (r.raw == &circuit && r.circuit.get() == &circuit && r.terrains == terrains) return {r.mesh.get(), &r.chunks};
   std::erase_if(roads_, [&circuit](const RoadMesh& r) { return r.raw == &circuit; });
-  auto mesh = std::make_unique<GlMesh>(BuildRoadRibbon(circuit, terrains));
-  roads_.push_back({Ref<WaypointCircuit>(&circuit), &circuit, terrains, std::move(mesh)});
-  return *roads_.back().mesh;
+  IndexedMesh built = BuildRoadRibbon(circuit, terrains);
+  auto mesh = std::make_unique<GlMesh>(built.vertices);
+  roads_.push_back({Ref<WaypointCircuit>(&circuit), &circuit, terrains, std::move(mesh), std::move(built.chunks)});
+  return {roads_.back().mesh.get(), &roads_.back().chunks};
+}
+
+void GlRenderer::DrawVisible(const GroundPieces& pieces, const Frustum& frustum) {
+  visible_.clear();
+  for (const MeshChunk& c : *pieces.chunks)
+    if (frustum.Touches(c.low, c.high)) visible_.push_back(c);
+  const int triangles = pieces.mesh->DrawRuns(visible_);
+  if (triangles == 0) return;
+  ++stats_.drawCalls;
+  stats_.triangles += triangles;
 }
 
 void GlRenderer::DrawMesh(const GlMesh& mesh) {
@@ -238,12 +257,14 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   const float farPlane = high ? v.farPlane : std::min(v.farPlane, kFarPlaneLow);
   const Mat4 viewProjection = PerspectiveMatrix(v.fieldOfView, aspect, v.nearPlane, std::max(farPlane, v.nearPlane + 1.0f)) *
                               ViewMatrix(v.position, v.rotation);
+  const Frustum frustum(viewProjection);
   glUseProgram(lit_->id());
   glUniformMatrix4fv(lit_->Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
   SetVector(lit_->Uniform("uSun"), kSunDirection);
   SetVector(lit_->Uniform("uCamera"), v.position);
   SetVector(lit_->Uniform("uFogColor"), kHorizon);
-  glUniform1f(lit_->Uniform("uFogDensity"), high ? kFogDensityHigh : kFogDensityLow);
+  const float density = high ? kFogDensityHigh : kFogDensityLow;
+  glUniform1f(lit_->Uniform("uFogScale"), density * density / std::log(2.0f));
   glUniform1f(lit_->Uniform("uTime"), std::fmod(list.time, 1000.0f));
   const GLint noise = lit_->Uniform("uNoise"), pulse = lit_->Uniform("uPulse");
   glUniform1f(pulse, 0.0f);
@@ -284,10 +305,10 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   // Pulled towards the camera so the ribbon never fights the ground it lies on.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -2.0f);
-  for (WaypointCircuit* c : list.circuits) DrawMesh(RoadFor(*c, list.terrains));
+  for (WaypointCircuit* c : list.circuits) DrawVisible(RoadFor(*c, list.terrains), frustum);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glUniform1f(noise, high ? kNoiseTerrain : 0.0f);
-  for (const Terrain* t : list.terrains) DrawMesh(TerrainFor(*t, high ? 1 : 2));
+  for (const Terrain* t : list.terrains) DrawVisible(TerrainFor(*t, high ? 1 : 2), frustum);
   glUniform1f(noise, 0.0f);
 
   // The sky last among the opaque layers: it only fills what is left.

@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/core/missing_reference.h"
 #include "platform/render/gl_draw_list.h"
+#include "platform/render/gl_math.h"
 #include "platform/render/gl_mesh.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/png_writer.h"
@@ -60,12 +61,19 @@ class GlRenderer {
     const Terrain* raw = nullptr;
     int step = 1;
     std::unique_ptr<GlMesh> mesh;
+    std::vector<MeshChunk> chunks;
   };
   struct RoadMesh {
     Ref<WaypointCircuit> circuit;
     const WaypointCircuit* raw = nullptr;
     std::vector<const Terrain*> terrains;
     std::unique_ptr<GlMesh> mesh;
+    std::vector<MeshChunk> chunks;
+  };
+  // A ground mesh and its pieces, drawn where the view can see them.
+  struct GroundPieces {
+    const GlMesh* mesh;
+    const std::vector<MeshChunk>* chunks;
   };
   // An offscreen colour and depth target for render scales under 1.
   struct Target {
@@ -75,8 +83,9 @@ class GlRenderer {
 
   void DrawSky(const DrawView& view, float aspect);
   void DrawMesh(const GlMesh& mesh);
-  const GlMesh& TerrainFor(const Terrain& terrain, int step);
-  const GlMesh& RoadFor(WaypointCircuit& circuit, const std::vector<const Terrain*>& terrains);
+  void DrawVisible(const GroundPieces& pieces, const Frustum& frustum);
+  GroundPieces TerrainFor(const Terrain& terrain, int step);
+  GroundPieces RoadFor(WaypointCircuit& circuit, const std::vector<const Terrain*>& terrains);
   void BindTarget(int width, int height);
   void ReleaseTarget();
 
@@ -95,6 +104,7 @@ class GlRenderer {
   std::vector<TerrainMesh> terrains_;
   std::vector<RoadMesh> roads_;
   MeshVertices scratch_;
+  std::vector<MeshChunk> visible_;
   Target target_;
   RenderSettings settings_;
   FrameStats stats_;

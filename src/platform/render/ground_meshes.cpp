@@ -105,17 +105,34 @@ IndexedMesh BuildTerrainMesh(const Terrain& terrain, int step) {
       mesh.vertices.push_back({p, n, color, 1.0f, 0.0f});
     }
   const auto w = static_cast<std::uint32_t>(cs.size());
-  for (std::uint32_t r = 0; r + 1 < rs.size(); ++r)
-    for (std::uint32_t c = 0; c + 1 < w; ++c) {
-      const std::uint32_t a = r * w + c, b = a + 1, d = a + w, e = d + 1;
-      // The collider's split of each cell, so the picture and the ground agree.
-      mesh.indices.insert(mesh.indices.end(), {a, d, b, b, d, e});
+  const auto h = static_cast<std::uint32_t>(rs.size());
+  const auto tile = static_cast<std::uint32_t>(kTerrainTileCells);
+  // Tile by tile, so each tile's triangles are one run of indices with its own bounds.
+  for (std::uint32_t r0 = 0; r0 + 1 < h; r0 += tile)
+    for (std::uint32_t c0 = 0; c0 + 1 < w; c0 += tile) {
+      MeshChunk chunk;
+      chunk.first = static_cast<std::uint32_t>(mesh.indices.size());
+      chunk.low = chunk.high = mesh.vertices[r0 * w + c0].position;
+      for (std::uint32_t r = r0; r < std::min(r0 + tile, h - 1); ++r)
+        for (std::uint32_t c = c0; c < std::min(c0 + tile, w - 1); ++c) {
+          const std::uint32_t a = r * w + c, b = a + 1, d = a + w, e = d + 1;
+          // The collider's split of each cell, so the picture and the ground agree.
+          mesh.indices.insert(mesh.indices.end(), {a, d, b, b, d, e});
+          for (std::uint32_t k : {a, b, d, e}) {
+            const Vector3 p = mesh.vertices[k].position;
+            chunk.low = {std::min(chunk.low.x, p.x), std::min(chunk.low.y, p.y), std::min(chunk.low.z, p.z)};
+            chunk.high = {std::max(chunk.high.x, p.x), std::max(chunk.high.y, p.y), std::max(chunk.high.z, p.z)};
+          }
+        }
+      chunk.count = static_cast<std::uint32_t>(mesh.indices.size()) - chunk.first;
+      mesh.chunks.push_back(chunk);
     }
   return mesh;
 }
 
-MeshVertices BuildRoadRibbon(WaypointCircuit& circuit, const std::vector<const Terrain*>& terrains) {
-  MeshVertices out;
+IndexedMesh BuildRoadRibbon(WaypointCircuit& circuit, const std::vector<const Terrain*>& terrains) {
+  IndexedMesh mesh;
+  MeshVertices& out = mesh.vertices;
   struct Band {
     float from, to;
     Vector3 color;
@@ -125,9 +142,9 @@ MeshVertices BuildRoadRibbon(WaypointCircuit& circuit, const std::vector<const T
                         {-1.35f, -0.85f, kRut},             {-0.85f, 0.85f, kTrack},  {0.85f, 1.35f, kRut},
                         {1.35f, w - line, kTrack},          {w - line, w, kLine},     {w, w + kRoadVerge, kVergeColor}};
   try {
-    if (!circuit.route().hasRoute()) return out;
+    if (!circuit.route().hasRoute()) return mesh;
     const float length = circuit.length();
-    if (!(length > 0.0f)) return out;
+    if (!(length > 0.0f)) return mesh;
     const int samples = std::max(2, static_cast<int>(std::ceil(length / kRoadSampleStep)));
     auto ground = [&](float x, float z, float y) {
       for (const Terrain* t : terrains) y = std::max(y, t->HeightAt(x, z));
@@ -157,7 +174,20 @@ MeshVertices BuildRoadRibbon(WaypointCircuit& circuit, const std::vector<const T
   } catch (const MissingReference&) {
     out.clear();  // a circuit whose waypoints are gone has no road to show
   }
-  return out;
+  // Runs of a few dozen metres of road, each with its bounds.
+  const std::size_t perChunk = static_cast<std::size_t>(kRoadChunkSamples) * std::size(bands) * 6;
+  for (std::size_t first = 0; first < out.size(); first += perChunk) {
+    MeshChunk chunk{static_cast<std::uint32_t>(first),
+                    static_cast<std::uint32_t>(std::min(perChunk, out.size() - first)), out[first].position,
+                    out[first].position};
+    for (std::size_t i = first; i < first + chunk.count; ++i) {
+      const Vector3 p = out[i].position;
+      chunk.low = {std::min(chunk.low.x, p.x), std::min(chunk.low.y, p.y), std::min(chunk.low.z, p.z)};
+      chunk.high = {std::max(chunk.high.x, p.x), std::max(chunk.high.y, p.y), std::max(chunk.high.z, p.z)};
+    }
+    mesh.chunks.push_back(chunk);
+  }
+  return mesh;
 }
 
 }  // namespace tr

@@ -14,10 +14,15 @@ namespace tr {
 class Terrain;
 class WaypointCircuit;
 
+// Indices may be empty (plain triangles); the chunks cover every element in order.
 struct IndexedMesh {
   MeshVertices vertices;
   std::vector<std::uint32_t> indices;
+  std::vector<MeshChunk> chunks;
 };
+
+inline constexpr int kTerrainTileCells = 16;  // grid points per tile side, at every step
+inline constexpr int kRoadChunkSamples = 24;
 
 // `step` takes every step-th grid point (1 for the full grid, 2 for a coarser one).
 IndexedMesh BuildTerrainMesh(const Terrain& terrain, int step);
@@ -29,6 +34,6 @@ inline constexpr float kRoadSampleStep = 2.0f;
 
 // Empty without a route. The terrains lift the ribbon where the ground is higher than
 // the route.
-MeshVertices BuildRoadRibbon(WaypointCircuit& circuit, const std::vector<const Terrain*>& terrains);
+IndexedMesh BuildRoadRibbon(WaypointCircuit& circuit, const std::vector<const Terrain*>& terrains);
 
 }  // namespace tr
