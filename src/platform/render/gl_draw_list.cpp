@@ -239,11 +239,10 @@ DrawList DrawListBuilder::Gather(Engine& engine, const GatherOptions& options) {
       }
     }
     PhysicsBody* body = o->GetComponent<PhysicsBody>();
-    const bool moving = UnderBody(*o) || HasMoved(*o);
     scratch.clear();
     ObjectShapes(*o, body != nullptr, scratch, list.translucent);
     if (!scratch.empty()) {
-      if (moving) {
+      if (UnderBody(*o) || HasMoved(*o)) {
         list.moving.insert(list.moving.end(), scratch.begin(), scratch.end());
       } else {
         staticMembers.push_back(o);

@@ -2,8 +2,10 @@
 //
 //   xvfb-run -a -s '-screen 0 1280x720x24' taskset -c 0,1
 //       build/tests/platform/render/render_frame_timer content/phone.json 1 [frames] [--autopilot]
+//       [--skid] [--shot FILE.png]
 //
-// (one command line)
+// (one command line). --skid slides the vehicle round in circles with its tyres smoking,
+// to look at smoke and skid marks; --shot saves the last frame drawn.
 //
 // It runs the scene with the engine's frame loop and, after a warm-up, times Draw plus
 // glFinish (the GPU work included) for each preset and render scale, printing the median
@@ -27,6 +29,9 @@
 #include "platform/audio/audio_device.h"
 #include "platform/audio/open_audio.h"
 #include "platform/core/engine.h"
+#include "platform/physics/physics_body.h"
+#include "platform/physics/tyre_effects.h"
+#include "platform/render/png_writer.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/screen.h"
 #include "platform/store/preference_store.h"
@@ -44,6 +49,21 @@ double ProcessCpuMs() {
 
 constexpr int kWidth = 1280, kHeight = 720;
 
+// Drifts the vehicle round a circle and makes every tyre smoke and mark the ground.
+void Slide(tr::Engine& engine) {
+  using namespace tr;
+  SceneObject* player = engine.FindWithTag("Player");
+  if (!player) return;
+  if (PhysicsBody* body = player->GetComponent<PhysicsBody>(); body && body->created()) {
+    const Vector3 forward = player->forward();
+    body->SetVelocity(forward * 3.5f + player->right() * 1.5f + Vector3{0, body->velocity().y, 0});
+    body->SetAngularVelocity({0, 0.9f, 0});
+  }
+  for (SceneObject* o : engine.AllObjects())
+    for (TyreEffects* t : o->GetComponents<TyreEffects>())
+      if (t->created() && o->IsLive()) t->EmitTyreSmoke();
+}
+
 struct Session {
   SDL_Window* window = nullptr;
   SDL_GLContext gl = nullptr;
@@ -60,6 +80,12 @@ int main(int argc, char** argv) {
   using namespace tr;
   std::vector<std::string> args(argv + 1, argv + argc);
   const bool autopilot = std::erase(args, std::string("--autopilot")) > 0;
+  const bool skid = std::erase(args, std::string("--skid")) > 0;
+  std::string shot;
+  if (auto it = std::find(args.begin(), args.end(), std::string("--shot")); it != args.end() && it + 1 != args.end()) {
+    shot = *(it + 1);
+    args.erase(it, it + 2);
+  }
   if (args.empty()) {
     std::fprintf(stderr, "usage: render_frame_timer LIST.json [SCENE_INDEX] [FRAMES] [--autopilot]\n");
     return 2;
@@ -111,6 +137,7 @@ int main(int argc, char** argv) {
     while (SDL_PollEvent(&e)) {
     }
     if (autopilot) pilot.BeforeFrame(engine);
+    if (skid) Slide(engine);
     engine.RunFrame(1.0 / 60.0);
     const auto start = std::chrono::steady_clock::now();
     renderer.Draw(engine, kWidth, kHeight);
@@ -141,6 +168,19 @@ int main(int argc, char** argv) {
     std::printf("%-9s median %.2f ms  p90 %.2f ms  cpu %.2f ms/frame  draw calls %d  triangles %d\n", c.name,
                 times[times.size() / 2], times[times.size() * 9 / 10], cpuPerFrame,
                 renderer.lastFrameStats().drawCalls, renderer.lastFrameStats().triangles);
+  }
+  if (skid)
+    for (SceneObject* o : engine.AllObjects())
+      for (TyreEffects* t : o->GetComponents<TyreEffects>())
+        std::printf("%s: %zu puffs, %zu skid pieces; last puff at %.2f %.2f %.2f\n", o->name().c_str(),
+                    t->record().SmokePuffs().size(), t->record().SkidSegments().size(),
+                    t->record().SmokePuffs().back().position.x, t->record().SmokePuffs().back().position.y,
+                    t->record().SmokePuffs().back().position.z);
+  if (!shot.empty()) {
+    renderer.SetSettings({});
+    for (int i = 0; i < 60; ++i) frame();
+    renderer.Draw(engine, kWidth, kHeight);  // read before a swap leaves the back buffer undefined
+    if (auto error = WritePngFile(shot, renderer.ReadFrame(kWidth, kHeight))) std::fprintf(stderr, "%s\n", error->c_str());
   }
   return 0;
 }
