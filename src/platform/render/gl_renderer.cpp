@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/terrain.h"
 #include "platform/render/ground_meshes.h"
+#include "platform/render/sky_dome.h"
 #include "platform/render/gl_math.h"
 #include "platform/route/waypoint_circuit.h"
 
@@ -23,81 +24,73 @@ constexpr Vector3 kZenith{0.30f, 0.52f, 0.85f};
 constexpr float kFogDensityHigh = 1.0f / 380.0f;
 constexpr float kFogDensityLow = 1.0f / 170.0f;
 constexpr float kFarPlaneLow = 300.0f;  // the fog has swallowed nearly everything by then
-constexpr float kNoiseTerrain = 0.55f;
-constexpr float kNoiseRoad = 0.35f;
+constexpr float kNoiseTerrain = 0.4f;
+constexpr float kNoiseRoad = 0.3f;
 constexpr float kGlowPulse = 0.18f;
 
 constexpr const char* kSkyVertex = R"(#version 330 core
-uniform vec3 uRight;    // camera right * tan(half horizontal fov)
-uniform vec3 uUp;       // camera up * tan(half vertical fov)
-uniform vec3 uForward;
-out vec3 vRay;
+layout(location = 0) in vec3 aPosition;  // around the camera
+layout(location = 2) in vec3 aColor;
+layout(location = 3) in vec2 aAlphaGlow;
+uniform mat4 uViewProjection;
+uniform vec3 uCamera;
+out vec4 vColor;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vRay = uForward + p.x * uRight + p.y * uUp;
-  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where nothing else was drawn
+  vColor = vec4(aColor, aAlphaGlow.x);
+  vec4 p = uViewProjection * vec4(uCamera + aPosition, 1.0);
+  gl_Position = p.xyww;  // on the far plane: only where nothing else was drawn
 }
 )";
 
 constexpr const char* kSkyFragment = R"(#version 330 core
-uniform vec3 uSun;
-uniform vec3 uHorizon;
-uniform vec3 uZenith;
-in vec3 vRay;
+in vec4 vColor;
 out vec4 fragColor;
-void main() {
-  vec3 ray = normalize(vRay);
-  float h = max(ray.y, 0.0);
-  vec3 sky = mix(uHorizon, uZenith, sqrt(h) * (1.2 - 0.2 * h));
-  // Below the horizon the haze thickens towards the fog colour.
-  sky = mix(sky, uHorizon * 0.96, clamp(-ray.y * 4.0, 0.0, 1.0));
-  float s = max(dot(ray, uSun), 0.0);
-  // Powers by squaring: a sharp disc (s^512) in a soft glow (s^16).
-  float s2 = s * s, s4 = s2 * s2, s16 = s4 * s4;
-  s16 *= s16;
-  float s512 = s16 * s16;
-  s512 *= s512;
-  s512 *= s512;
-  s512 *= s512;
-  s512 *= s512;
-  sky += vec3(1.0, 0.9, 0.7) * (s512 * 1.5 + s16 * 0.15);
-  fragColor = vec4(min(sky, vec3(1.0)), 1.0);
-}
+void main() { fragColor = vColor; }
 )";
 
+// Light is worked out per vertex (the meshes are fine enough and the faces flat where
+// they should be); the pixels only add the ground's grain and the fog.
 constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColor;
 layout(location = 3) in vec2 aAlphaGlow;
 uniform mat4 uViewProjection;
+uniform vec3 uSun;
 uniform float uPulse;   // how much glowing surfaces flicker
 uniform float uTime;
 out vec3 vWorld;
-out vec3 vNormal;
-out vec3 vColor;
-out vec2 vAlphaGlow;
+out vec3 vColor;      // the surface's own colour
+out vec3 vLight;      // what reaches it: sun and sky, or 1 for glowing surfaces
+out float vAlpha;
+out float vGlow;
 void main() {
   vWorld = aPosition;
-  vNormal = aNormal;
-  float flicker = 1.0 + uPulse * aAlphaGlow.y *
+  vec3 n = normalize(aNormal);
+  float lambert = max(dot(n, uSun), 0.0);
+  float skyLight = 0.5 + 0.5 * n.y;  // a little more ambient from above than from below
+  vec3 light = vec3(0.24, 0.27, 0.33) * (0.55 + 0.45 * skyLight) + vec3(1.0, 0.95, 0.85) * 0.85 * lambert;
+  float glow = aAlphaGlow.y;
+  float flicker = 1.0 + uPulse * glow *
                   (0.6 * sin(uTime * 23.0 + aPosition.x * 3.1) + 0.4 * sin(uTime * 61.0 + aPosition.z * 5.3));
-  vColor = aColor * flicker;
-  vAlphaGlow = aAlphaGlow;
+  vLight = mix(light, vec3(flicker), glow);
+  vColor = aColor;
+  vAlpha = aAlphaGlow.x;
+  vGlow = glow;
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 constexpr const char* kLitFragment = R"(#version 330 core
-uniform vec3 uSun;
 uniform vec3 uFogColor;
 uniform vec3 uCamera;
 uniform float uFogScale;  // squared density over ln 2, for exp2
-uniform float uNoise;   // strength of the ground's grain, 0 for none
+uniform float uNoise;     // strength of the ground's grain, 0 for none
 in vec3 vWorld;
-in vec3 vNormal;
 in vec3 vColor;
-in vec2 vAlphaGlow;
+in vec3 vLight;
+in float vAlpha;
+in float vGlow;
 out vec4 fragColor;
 // Arithmetic hash: no sine, which is dear on a software rasteriser.
 float hash(vec2 p) {
@@ -115,20 +108,30 @@ void main() {
   vec3 base = vColor;
   if (uNoise > 0.0) {
     vec2 p = vWorld.xz;
-    float g = valueNoise(p * 0.31) * 0.6 + valueNoise(p * 2.3) * 0.4;
+    float g = valueNoise(p * 0.8);
     base *= 1.0 + uNoise * (g - 0.5);
   }
-  vec3 n = normalize(vNormal);
-  float lambert = max(dot(n, uSun), 0.0);
-  float skyLight = 0.5 + 0.5 * n.y;  // a little more ambient from above than from below
-  vec3 lit = base * (vec3(0.24, 0.27, 0.33) * (0.55 + 0.45 * skyLight) + vec3(1.0, 0.95, 0.85) * 0.85 * lambert);
-  float glow = vAlphaGlow.y;
-  vec3 color = mix(lit, base, glow);
   // Per pixel: a ground box may be one triangle from the wheels to the horizon.
   vec3 toEye = vWorld - uCamera;
-  float fog = (1.0 - exp2(-dot(toEye, toEye) * uFogScale)) * (1.0 - 0.6 * glow);
-  fragColor = vec4(mix(color, uFogColor, fog), vAlphaGlow.x);
+  float fog = (1.0 - exp2(-dot(toEye, toEye) * uFogScale)) * (1.0 - 0.6 * vGlow);
+  fragColor = vec4(mix(base * vLight, uFogColor, fog), vAlpha);
 }
+)";
+
+constexpr const char* kUpscaleVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUpscaleFragment = R"(#version 330 core
+uniform sampler2D uImage;
+in vec2 vUv;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uImage, vUv).rgb, 1.0); }
 )";
 
 void SetVector(GLint location, Vector3 v) { glUniform3f(location, v.x, v.y, v.z); }
@@ -138,7 +141,9 @@ void SetVector(GLint location, Vector3 v) { glUniform3f(location, v.x, v.y, v.z)
 GlRenderer::GlRenderer(Log& log, RenderSettings settings) {
   sky_ = std::make_unique<GlProgram>(kSkyVertex, kSkyFragment);
   lit_ = std::make_unique<GlProgram>(kLitVertex, kLitFragment);
-  ok_ = sky_->ok() && lit_->ok();
+  upscale_ = std::make_unique<GlProgram>(kUpscaleVertex, kUpscaleFragment);
+  ok_ = sky_->ok() && lit_->ok() && upscale_->ok();
+  if (!upscale_->ok()) log.Line("renderer: upscale " + upscale_->error());
   if (!sky_->ok()) log.Line("renderer: sky " + sky_->error());
   if (!lit_->ok()) log.Line("renderer: scene " + lit_->error());
   SetSettings(settings);
@@ -150,6 +155,9 @@ GlRenderer::GlRenderer(Log& log, RenderSettings settings) {
   shadows_ = std::make_unique<GlMesh>(MeshVertices{}, true);
   smoke_ = std::make_unique<GlMesh>(MeshVertices{}, true);
   glGenVertexArrays(1, &emptyVao_);
+  const SkyColors sky{kSunDirection, kHorizon, kZenith};
+  skyDome_ = std::make_unique<GlMesh>(SkyDomeVertices(sky));
+  sun_ = std::make_unique<GlMesh>(SunVertices(sky));
 }
 
 GlRenderer::~GlRenderer() {
@@ -166,7 +174,7 @@ void GlRenderer::SetSettings(const RenderSettings& settings) {
 
 void GlRenderer::ReleaseTarget() {
   if (target_.framebuffer) glDeleteFramebuffers(1, &target_.framebuffer);
-  if (target_.color) glDeleteRenderbuffers(1, &target_.color);
+  if (target_.color) glDeleteTextures(1, &target_.color);
   if (target_.depth) glDeleteRenderbuffers(1, &target_.depth);
   target_ = {};
 }
@@ -180,15 +188,20 @@ void GlRenderer::BindTarget(int width, int height) {
   target_.width = width;
   target_.height = height;
   glGenFramebuffers(1, &target_.framebuffer);
-  glGenRenderbuffers(1, &target_.color);
+  glGenTextures(1, &target_.color);
+  glBindTexture(GL_TEXTURE_2D, target_.color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glGenRenderbuffers(1, &target_.depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, target_.color);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
   glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.color);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_.color, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
 }
 
@@ -242,8 +255,11 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   glViewport(0, 0, std::max(w, 0), std::max(h, 0));
   glDepthMask(GL_TRUE);
   glClearColor(kHorizon.x, kHorizon.y, kHorizon.z, 1.0f);
+  if (!ok_ || width <= 0 || height <= 0) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!ok_ || width <= 0 || height <= 0) return;
 
   const bool high = settings_.preset == GraphicsPreset::High;
   // Dead terrains and routes give their meshes back.
@@ -312,7 +328,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   glUniform1f(noise, 0.0f);
 
   // The sky last among the opaque layers: it only fills what is left.
-  DrawSky(list.view, aspect);
+  DrawSky(viewProjection, v.position);
   glUseProgram(lit_->id());
 
   // Blended layers: marks and shadows on the ground, glass, then smoke.
@@ -374,33 +390,41 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
 
   if (scaled) {
     // Scaled up into the window; the interface is drawn over it at full size afterwards.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // A textured triangle over the window: the generic framebuffer blit is several
+    // times slower on a software rasteriser.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(upscale_->id());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target_.color);
+    glUniform1i(upscale_->Uniform("uImage"), 0);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
+    glUseProgram(0);
     ++stats_.drawCalls;
+    ++stats_.triangles;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
   }
 }
 
-void GlRenderer::DrawSky(const DrawView& v, float aspect) {
-  const float tanY = std::tan(v.fieldOfView * kDeg2Rad * 0.5f);
-  const Quaternion r = v.rotation.normalized();
+void GlRenderer::DrawSky(const Mat4& viewProjection, Vector3 camera) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glUseProgram(sky_->id());
-  SetVector(sky_->Uniform("uRight"), r * Vector3::right() * (tanY * aspect));
-  SetVector(sky_->Uniform("uUp"), r * Vector3::up() * tanY);
-  SetVector(sky_->Uniform("uForward"), r * Vector3::forward());
-  SetVector(sky_->Uniform("uSun"), kSunDirection);
-  SetVector(sky_->Uniform("uHorizon"), kHorizon);
-  SetVector(sky_->Uniform("uZenith"), kZenith);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.drawCalls;
-  ++stats_.triangles;
+  glUniformMatrix4fv(sky_->Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
+  SetVector(sky_->Uniform("uCamera"), camera);
+  DrawMesh(*skyDome_);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  DrawMesh(*sun_);
+  glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
 }
 

@@ -81,7 +81,7 @@ class GlRenderer {
     int width = 0, height = 0;
   };
 
-  void DrawSky(const DrawView& view, float aspect);
+  void DrawSky(const Mat4& viewProjection, Vector3 camera);
   void DrawMesh(const GlMesh& mesh);
   void DrawVisible(const GroundPieces& pieces, const Frustum& frustum);
   GroundPieces TerrainFor(const Terrain& terrain, int step);
@@ -91,8 +91,11 @@ class GlRenderer {
 
   std::unique_ptr<GlProgram> sky_;
   std::unique_ptr<GlProgram> lit_;
+  std::unique_ptr<GlProgram> upscale_;
   ShapeGeometry geometry_;
   DrawListBuilder builder_;
+  std::unique_ptr<GlMesh> skyDome_;
+  std::unique_ptr<GlMesh> sun_;
   std::unique_ptr<GlMesh> staticBatch_;
   std::uint64_t staticVersion_ = 0;
   std::unique_ptr<GlMesh> moving_;
