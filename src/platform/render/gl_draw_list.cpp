@@ -24,10 +24,10 @@ constexpr Vector3 kGrass{0.30f, 0.52f, 0.20f};
 constexpr Vector3 kRock{0.50f, 0.48f, 0.45f};
 constexpr Vector3 kWood{0.55f, 0.37f, 0.20f};
 constexpr Vector3 kVehicle{0.95f, 0.42f, 0.08f};
-constexpr Vector3 kGate{1.00f, 0.85f, 0.20f};
+constexpr Vector3 kGate{1.00f, 0.92f, 0.55f};
 constexpr Vector3 kGateFrame{0.95f, 0.30f, 0.10f};
 constexpr Vector3 kArrow{1.00f, 0.80f, 0.10f};
-constexpr float kGateAlpha = 0.28f;
+constexpr float kGateAlpha = 0.25f;
 constexpr float kGroundExtent = 40.0f;  // a fixed box this wide both ways is ground
 constexpr float kRockEdge = 2.0f;       // smaller fixed boxes are rocks, larger ones timber
 constexpr float kShadowReach = 30.0f;   // metres below a body that still get its shadow
@@ -89,7 +89,7 @@ void ObjectShapes(const SceneObject& o, bool body, std::vector<DrawShape>& opaqu
     const Vector3 centre = o.TransformPoint(box->center);
     if (box->isTrigger) {
       if (!gate) continue;
-      glass.push_back({UnitShape::Box, {centre, r, size}, kGate, kGateAlpha, false});
+      glass.push_back({UnitShape::Box, {centre, r, size}, kGate, kGateAlpha, true});  // lit from within
       // Two posts and a bar around the glass, so the gate reads from afar.
       const float post = std::clamp(std::min(size.x, size.y) * 0.06f, 0.15f, 0.5f);
       for (float side : {-0.5f, 0.5f})

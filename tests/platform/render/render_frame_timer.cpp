@@ -2,10 +2,10 @@
 //
 //   xvfb-run -a -s '-screen 0 1280x720x24' taskset -c 0,1
 //       build/tests/platform/render/render_frame_timer content/phone.json 1 [frames] [--autopilot]
-//       [--skid] [--shot FILE.png]
+//       [--skid] [--shot FILE.png [--shot-low]]
 //
 // (one command line). --skid slides the vehicle round in circles with its tyres smoking,
-// to look at smoke and skid marks; --shot saves the last frame drawn.
+// to look at smoke and skid marks; --shot saves the last frame drawn (High at full scale, or Low at half scale).
 //
 // It runs the scene with the engine's frame loop and, after a warm-up, times Draw plus
 // glFinish (the GPU work included) for each preset and render scale, printing the median
@@ -43,6 +43,14 @@ namespace {
 double ProcessCpuMs() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
+  return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
+          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0);
+}
+
+// The same for the calling thread alone: the part that does not spread over the cores.
+double ThreadCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
   return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0);
 }
@@ -85,6 +93,11 @@ int main(int argc, char** argv) {
   if (auto it = std::find(args.begin(), args.end(), std::string("--shot")); it != args.end() && it + 1 != args.end()) {
     shot = *(it + 1);
     args.erase(it, it + 2);
+  }
+  RenderSettings shotSettings;
+  if (auto it = std::find(args.begin(), args.end(), std::string("--shot-low")); it != args.end()) {
+    shotSettings = {GraphicsPreset::Low, 0.5f};
+    args.erase(it);
   }
   if (args.empty()) {
     std::fprintf(stderr, "usage: render_frame_timer LIST.json [SCENE_INDEX] [FRAMES] [--autopilot]\n");
@@ -159,14 +172,15 @@ int main(int argc, char** argv) {
     renderer.SetSettings(c.settings);
     for (int i = 0; i < 10; ++i) frame();  // new meshes and targets are made outside the timing
     std::vector<double> times;
-    const double cpuStart = ProcessCpuMs();
+    const double cpuStart = ProcessCpuMs(), mainStart = ThreadCpuMs();
     for (int i = 0; i < frames; ++i) times.push_back(frame());
     const double cpuPerFrame = (ProcessCpuMs() - cpuStart) / frames;
+    const double mainPerFrame = (ThreadCpuMs() - mainStart) / frames;
     std::sort(times.begin(), times.end());
     // Processor time counts the simulation and the swap too; on a busy machine it is
     // steadier than the wall clock.
-    std::printf("%-9s median %.2f ms  p90 %.2f ms  cpu %.2f ms/frame  draw calls %d  triangles %d\n", c.name,
-                times[times.size() / 2], times[times.size() * 9 / 10], cpuPerFrame,
+    std::printf("%-9s median %.2f ms  p90 %.2f ms  cpu %.2f ms/frame (main thread %.2f)  draw calls %d  triangles %d\n",
+                c.name, times[times.size() / 2], times[times.size() * 9 / 10], cpuPerFrame, mainPerFrame,
                 renderer.lastFrameStats().drawCalls, renderer.lastFrameStats().triangles);
   }
   if (skid)
@@ -177,7 +191,7 @@ int main(int argc, char** argv) {
                     t->record().SmokePuffs().back().position.x, t->record().SmokePuffs().back().position.y,
                     t->record().SmokePuffs().back().position.z);
   if (!shot.empty()) {
-    renderer.SetSettings({});
+    renderer.SetSettings(shotSettings);
     for (int i = 0; i < 60; ++i) frame();
     renderer.Draw(engine, kWidth, kHeight);  // read before a swap leaves the back buffer undefined
     if (auto error = WritePngFile(shot, renderer.ReadFrame(kWidth, kHeight))) std::fprintf(stderr, "%s\n", error->c_str());
