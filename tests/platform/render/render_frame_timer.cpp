@@ -62,6 +62,8 @@ void Slide(tr::Engine& engine) {
   using namespace tr;
   SceneObject* player = engine.FindWithTag("Player");
   if (!player) return;
+  // The drive model would end the trails of tyres it does not see slipping.
+  if (Component* drive = player->GetComponentByType("CarController")) drive->SetEnabled(false);
   if (PhysicsBody* body = player->GetComponent<PhysicsBody>(); body && body->created()) {
     const Vector3 forward = player->forward();
     body->SetVelocity(forward * 3.5f + player->right() * 1.5f + Vector3{0, body->velocity().y, 0});
