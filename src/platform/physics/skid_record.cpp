@@ -5,6 +5,8 @@
 namespace tr {
 
 void SkidRecord::AttachTo(const WheelModel* wheel) {
+  // Attaching the same wheel again (the tyre effects do so on every emission) keeps the trail.
+  if (wheel == wheel_) return;
   wheel_ = wheel;
   trailOpen_ = false;
 }

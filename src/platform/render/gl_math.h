@@ -72,4 +72,28 @@ inline Mat4 PerspectiveMatrix(float verticalFovDegrees, float aspect, float near
   return p;
 }
 
+// The six planes of a view-projection's clip volume, for skipping pieces of the ground
+// that cannot be seen.
+struct Frustum {
+  std::array<std::array<float, 4>, 6> planes{};
+
+  explicit Frustum(const Mat4& viewProjection) {
+    const Mat4& m = viewProjection;
+    for (int i = 0; i < 3; ++i)
+      for (int sign = 0; sign < 2; ++sign) {
+        auto& p = planes[static_cast<std::size_t>(i * 2 + sign)];
+        const float k = sign == 0 ? 1.0f : -1.0f;
+        for (int c = 0; c < 4; ++c) p[static_cast<std::size_t>(c)] = m.at(3, c) + k * m.at(i, c);
+      }
+  }
+  // False only when the box lies wholly outside one plane.
+  bool Touches(Vector3 low, Vector3 high) const {
+    for (const auto& p : planes) {
+      const float x = p[0] >= 0 ? high.x : low.x, y = p[1] >= 0 ? high.y : low.y, z = p[2] >= 0 ? high.z : low.z;
+      if (p[0] * x + p[1] * y + p[2] * z + p[3] < 0.0f) return false;
+    }
+    return true;
+  }
+};
+
 }  // namespace tr

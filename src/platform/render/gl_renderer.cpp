@@ -1,11 +1,16 @@
 #include "platform/render/gl_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/core/engine.h"
-#include "platform/render/gl_draw_list.h"
+#include "platform/physics/terrain.h"
+#include "platform/render/ground_meshes.h"
+#include "platform/render/sky_dome.h"
 #include "platform/render/gl_math.h"
+#include "platform/route/waypoint_circuit.h"
 
 namespace tr {
 
@@ -16,181 +21,411 @@ namespace {
 const Vector3 kSunDirection = Vector3{-0.4f, 0.7f, -0.6f}.normalized();
 constexpr Vector3 kHorizon{0.78f, 0.86f, 0.93f};
 constexpr Vector3 kZenith{0.30f, 0.52f, 0.85f};
-constexpr float kFogDensity = 1.0f / 380.0f;
+constexpr float kFogDensityHigh = 1.0f / 380.0f;
+constexpr float kFogDensityLow = 1.0f / 170.0f;
+constexpr float kFarPlaneLow = 300.0f;  // the fog has swallowed nearly everything by then
+constexpr float kNoiseTerrain = 0.4f;
+constexpr float kNoiseRoad = 0.3f;
+constexpr float kGlowPulse = 0.18f;
 
 constexpr const char* kSkyVertex = R"(#version 330 core
-uniform vec3 uRight;    // camera right * tan(half horizontal fov)
-uniform vec3 uUp;       // camera up * tan(half vertical fov)
-uniform vec3 uForward;
-out vec3 vRay;
+layout(location = 0) in vec3 aPosition;  // around the camera
+layout(location = 2) in vec3 aColor;
+layout(location = 3) in vec2 aAlphaGlow;
+uniform mat4 uViewProjection;
+uniform vec3 uCamera;
+out vec4 vColor;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vRay = uForward + p.x * uRight + p.y * uUp;
-  gl_Position = vec4(p, 0.0, 1.0);
+  vColor = vec4(aColor, aAlphaGlow.x);
+  vec4 p = uViewProjection * vec4(uCamera + aPosition, 1.0);
+  gl_Position = p.xyww;  // on the far plane: only where nothing else was drawn
 }
 )";
 
 constexpr const char* kSkyFragment = R"(#version 330 core
-uniform vec3 uSun;
-uniform vec3 uHorizon;
-uniform vec3 uZenith;
-in vec3 vRay;
+in vec4 vColor;
 out vec4 fragColor;
-void main() {
-  vec3 ray = normalize(vRay);
-  float h = max(ray.y, 0.0);
-  vec3 sky = mix(uHorizon, uZenith, pow(h, 0.6));
-  float s = max(dot(ray, uSun), 0.0);
-  sky += vec3(1.0, 0.9, 0.7) * (pow(s, 400.0) * 1.5 + pow(s, 12.0) * 0.15);
-  fragColor = vec4(min(sky, vec3(1.0)), 1.0);
-}
+void main() { fragColor = vColor; }
 )";
 
+// Light is worked out per vertex (the meshes are fine enough and the faces flat where
+// they should be); the pixels only add the ground's grain and the fog.
 constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aColor;
+layout(location = 3) in vec2 aAlphaGlow;
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat4 uNormal;
+uniform vec3 uSun;
+uniform float uPulse;   // how much glowing surfaces flicker
+uniform float uTime;
 out vec3 vWorld;
-out vec3 vNormal;
+out vec3 vColor;      // the surface's own colour
+out vec3 vLight;      // what reaches it: sun and sky, or 1 for glowing surfaces
+out float vAlpha;
+out float vGlow;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = mat3(uNormal) * aNormal;
-  gl_Position = uViewProjection * world;
+  vWorld = aPosition;
+  vec3 n = normalize(aNormal);
+  float lambert = max(dot(n, uSun), 0.0);
+  float skyLight = 0.5 + 0.5 * n.y;  // a little more ambient from above than from below
+  vec3 light = vec3(0.24, 0.27, 0.33) * (0.55 + 0.45 * skyLight) + vec3(1.0, 0.95, 0.85) * 0.85 * lambert;
+  float glow = aAlphaGlow.y;
+  float flicker = 1.0 + uPulse * glow *
+                  (0.6 * sin(uTime * 23.0 + aPosition.x * 3.1) + 0.4 * sin(uTime * 61.0 + aPosition.z * 5.3));
+  vLight = mix(light, vec3(flicker), glow);
+  vColor = aColor;
+  vAlpha = aAlphaGlow.x;
+  vGlow = glow;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 constexpr const char* kLitFragment = R"(#version 330 core
-uniform vec3 uColor;
-uniform float uAlpha;
-uniform vec3 uSun;
-uniform vec3 uCamera;
 uniform vec3 uFogColor;
-uniform float uFogDensity;
+uniform vec3 uCamera;
+uniform float uFogScale;  // squared density over ln 2, for exp2
+uniform float uNoise;     // strength of the ground's grain, 0 for none
 in vec3 vWorld;
-in vec3 vNormal;
+in vec3 vColor;
+in vec3 vLight;
+in float vAlpha;
+in float vGlow;
 out vec4 fragColor;
-void main() {
-  vec3 n = normalize(vNormal);
-  float lambert = max(dot(n, uSun), 0.0);
-  float sky = 0.5 + 0.5 * n.y;  // a little more ambient from above than from below
-  vec3 lit = uColor * (vec3(0.22, 0.25, 0.30) * (0.6 + 0.4 * sky) + vec3(1.0, 0.95, 0.85) * 0.85 * lambert);
-  float d = length(vWorld - uCamera) * uFogDensity;
-  float fog = 1.0 - exp(-d * d);
-  fragColor = vec4(mix(lit, uFogColor, fog), uAlpha);
+// Arithmetic hash: no sine, which is dear on a software rasteriser.
+float hash(vec2 p) {
+  vec3 q = fract(vec3(p.xyx) * 0.1031);
+  q += dot(q, q.yzx + 33.33);
+  return fract((q.x + q.y) * q.z);
 }
+float valueNoise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0)), f.x), f.y);
+}
+void main() {
+  vec3 base = vColor;
+  if (uNoise > 0.0) {
+    vec2 p = vWorld.xz;
+    float g = valueNoise(p * 0.8);
+    base *= 1.0 + uNoise * (g - 0.5);
+  }
+  // Per pixel: a ground box may be one triangle from the wheels to the horizon.
+  vec3 toEye = vWorld - uCamera;
+  float fog = (1.0 - exp2(-dot(toEye, toEye) * uFogScale)) * (1.0 - 0.6 * vGlow);
+  fragColor = vec4(mix(base * vLight, uFogColor, fog), vAlpha);
+}
+)";
+
+constexpr const char* kUpscaleVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUpscaleFragment = R"(#version 330 core
+uniform sampler2D uImage;
+in vec2 vUv;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uImage, vUv).rgb, 1.0); }
 )";
 
 void SetVector(GLint location, Vector3 v) { glUniform3f(location, v.x, v.y, v.z); }
 
 }  // namespace
 
-GlRenderer::GlRenderer(Log& log, RenderSettings settings) : settings_(settings) {
+GlRenderer::GlRenderer(Log& log, RenderSettings settings) {
   sky_ = std::make_unique<GlProgram>(kSkyVertex, kSkyFragment);
   lit_ = std::make_unique<GlProgram>(kLitVertex, kLitFragment);
-  ok_ = sky_->ok() && lit_->ok();
+  upscale_ = std::make_unique<GlProgram>(kUpscaleVertex, kUpscaleFragment);
+  ok_ = sky_->ok() && lit_->ok() && upscale_->ok();
+  if (!upscale_->ok()) log.Line("renderer: upscale " + upscale_->error());
   if (!sky_->ok()) log.Line("renderer: sky " + sky_->error());
   if (!lit_->ok()) log.Line("renderer: scene " + lit_->error());
+  SetSettings(settings);
   if (!ok_) return;
-  box_ = std::make_unique<GlMesh>(UnitBoxVertices());
-  cylinder_ = std::make_unique<GlMesh>(UnitCylinderVertices());
-  road_ = std::make_unique<GlMesh>(std::vector<MeshVertex>{}, true);
+  staticBatch_ = std::make_unique<GlMesh>();
+  moving_ = std::make_unique<GlMesh>(MeshVertices{}, true);
+  translucent_ = std::make_unique<GlMesh>(MeshVertices{}, true);
+  skidMarks_ = std::make_unique<GlMesh>(MeshVertices{}, true);
+  shadows_ = std::make_unique<GlMesh>(MeshVertices{}, true);
+  smoke_ = std::make_unique<GlMesh>(MeshVertices{}, true);
   glGenVertexArrays(1, &emptyVao_);
+  const SkyColors sky{kSunDirection, kHorizon, kZenith};
+  skyDome_ = std::make_unique<GlMesh>(SkyDomeVertices(sky));
+  sun_ = std::make_unique<GlMesh>(SunVertices(sky));
 }
 
 GlRenderer::~GlRenderer() {
+  ReleaseTarget();
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
 }
 
+void GlRenderer::SetSettings(const RenderSettings& settings) {
+  settings_ = settings;
+  settings_.renderScale = std::clamp(std::isfinite(settings.renderScale) ? settings.renderScale : 1.0f, 0.25f, 1.0f);
+  builder_.SetSmokeCapacity(settings_.preset == GraphicsPreset::High ? DrawListBuilder::kSmokeHigh
+                                                                     : DrawListBuilder::kSmokeLow);
+}
+
+void GlRenderer::ReleaseTarget() {
+  if (target_.framebuffer) glDeleteFramebuffers(1, &target_.framebuffer);
+  if (target_.color) glDeleteTextures(1, &target_.color);
+  if (target_.depth) glDeleteRenderbuffers(1, &target_.depth);
+  target_ = {};
+}
+
+void GlRenderer::BindTarget(int width, int height) {
+  if (target_.framebuffer && target_.width == width && target_.height == height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+    return;
+  }
+  ReleaseTarget();
+  target_.width = width;
+  target_.height = height;
+  glGenFramebuffers(1, &target_.framebuffer);
+  glGenTextures(1, &target_.color);
+  glBindTexture(GL_TEXTURE_2D, target_.color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenRenderbuffers(1, &target_.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_.color, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
+}
+
+GlRenderer::GroundPieces GlRenderer::TerrainFor(const Terrain& terrain, int step) {
+  for (const TerrainMesh& t : terrains_)
+    if (t.raw == &terrain && t.terrain.get() == &terrain && t.step == step) return {t.mesh.get(), &t.chunks};
+  IndexedMesh built = BuildTerrainMesh(terrain, step);
+  auto mesh = std::make_unique<GlMesh>();
+  mesh->Upload(built.vertices, built.indices);
+  terrains_.push_back({Ref<Terrain>(const_cast<Terrain*>(&terrain)), &terrain, step, std::move(mesh),
+                       std::move(built.chunks)});
+  return {terrains_.back().mesh.get(), &terrains_.back().chunks};
+}
+
+GlRenderer::GroundPieces GlRenderer::RoadFor(WaypointCircuit& circuit, const std::vector<const Terrain*>& terrains) {
+  for (const RoadMesh& r : roads_)
+    if (r.raw == &circuit && r.circuit.get() == &circuit && r.terrains == terrains) return {r.mesh.get(), &r.chunks};
+  std::erase_if(roads_, [&circuit](const RoadMesh& r) { return r.raw == &circuit; });
+  IndexedMesh built = BuildRoadRibbon(circuit, terrains);
+  auto mesh = std::make_unique<GlMesh>(built.vertices);
+  roads_.push_back({Ref<WaypointCircuit>(&circuit), &circuit, terrains, std::move(mesh), std::move(built.chunks)});
+  return {roads_.back().mesh.get(), &roads_.back().chunks};
+}
+
+void GlRenderer::DrawVisible(const GroundPieces& pieces, const Frustum& frustum) {
+  visible_.clear();
+  for (const MeshChunk& c : *pieces.chunks)
+    if (frustum.Touches(c.low, c.high)) visible_.push_back(c);
+  const int triangles = pieces.mesh->DrawRuns(visible_);
+  if (triangles == 0) return;
+  ++stats_.drawCalls;
+  stats_.triangles += triangles;
+}
+
+void GlRenderer::DrawMesh(const GlMesh& mesh) {
+  if (mesh.elementCount() == 0) return;
+  mesh.Draw();
+  ++stats_.drawCalls;
+  stats_.triangles += mesh.triangles();
+}
+
 void GlRenderer::Draw(Engine& engine, int width, int height) {
-  glViewport(0, 0, width, height);
+  stats_ = {};
+  const bool scaled = settings_.renderScale < 0.999f;
+  const int w = scaled ? std::max(1, static_cast<int>(std::lround(width * settings_.renderScale))) : width;
+  const int h = scaled ? std::max(1, static_cast<int>(std::lround(height * settings_.renderScale))) : height;
+  if (ok_ && scaled && width > 0 && height > 0)
+    BindTarget(w, h);
+  else
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, std::max(w, 0), std::max(h, 0));
   glDepthMask(GL_TRUE);
   glClearColor(kHorizon.x, kHorizon.y, kHorizon.z, 1.0f);
+  if (!ok_ || width <= 0 || height <= 0) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  stats_ = {};
-  if (!ok_ || width <= 0 || height <= 0) return;
 
-  const DrawList list = GatherDrawList(engine);
+  const bool high = settings_.preset == GraphicsPreset::High;
+  // Dead terrains and routes give their meshes back.
+  std::erase_if(terrains_, [](const TerrainMesh& t) { return t.terrain.get() != t.raw; });
+  std::erase_if(roads_, [](const RoadMesh& r) { return r.circuit.get() != r.raw; });
+
+  const DrawList list = builder_.Gather(engine, GatherOptions{high});
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
-  DrawSky(list, aspect);
 
   const DrawView& v = list.view;
-  const Mat4 viewProjection =
-      PerspectiveMatrix(v.fieldOfView, aspect, v.nearPlane, v.farPlane) * ViewMatrix(v.position, v.rotation);
+  const float farPlane = high ? v.farPlane : std::min(v.farPlane, kFarPlaneLow);
+  const Mat4 viewProjection = PerspectiveMatrix(v.fieldOfView, aspect, v.nearPlane, std::max(farPlane, v.nearPlane + 1.0f)) *
+                              ViewMatrix(v.position, v.rotation);
+  const Frustum frustum(viewProjection);
   glUseProgram(lit_->id());
   glUniformMatrix4fv(lit_->Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
   SetVector(lit_->Uniform("uSun"), kSunDirection);
   SetVector(lit_->Uniform("uCamera"), v.position);
   SetVector(lit_->Uniform("uFogColor"), kHorizon);
-  glUniform1f(lit_->Uniform("uFogDensity"), kFogDensity);
+  const float density = high ? kFogDensityHigh : kFogDensityLow;
+  glUniform1f(lit_->Uniform("uFogScale"), density * density / std::log(2.0f));
+  glUniform1f(lit_->Uniform("uTime"), std::fmod(list.time, 1000.0f));
+  const GLint noise = lit_->Uniform("uNoise"), pulse = lit_->Uniform("uPulse");
+  glUniform1f(pulse, 0.0f);
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  // The view mirrors Z, which flips the winding; closed meshes need no culling anyway.
+  glDepthFunc(GL_LEQUAL);
+  // The view mirrors Z, which flips the winding; the shapes are closed and cheap enough
+  // that culling buys little.
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
 
-  DrawItems(list.boxes, *box_);
-  DrawItems(list.wheels, *cylinder_);
-
-  if (!list.road.empty()) {
-    road_->Upload(list.road);
-    const Mat4 identity;
-    glUniformMatrix4fv(lit_->Uniform("uModel"), 1, GL_FALSE, identity.data());
-    glUniformMatrix4fv(lit_->Uniform("uNormal"), 1, GL_FALSE, identity.data());
-    glUniform3f(lit_->Uniform("uColor"), 0.62f, 0.54f, 0.40f);
-    glUniform1f(lit_->Uniform("uAlpha"), 1.0f);
-    // Pulled towards the camera so the ribbon never fights the ground it lies on.
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.0f, -2.0f);
-    road_->Draw();
-    ++stats_.drawCalls;
-    glDisable(GL_POLYGON_OFFSET_FILL);
+  // Shapes: the ones that never move in one buffer, the moving ones streamed.
+  glUniform1f(pulse, kGlowPulse);
+  const StaticBatch& batch = builder_.staticBatch();
+  if (batch.version() != staticVersion_) {
+    scratch_.clear();
+    for (const DrawShape& s : batch.shapes()) geometry_.Append(s, scratch_);
+    staticBatch_->Upload(scratch_);
+    staticVersion_ = batch.version();
   }
-
-  if (!list.glassBoxes.empty()) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    DrawItems(list.glassBoxes, *box_);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+  DrawMesh(*staticBatch_);
+  scratch_.clear();
+  for (DrawShape s : list.moving) {
+    if (s.glow) {
+      // Flames and lamps on the move waver in size as well as brightness.
+      const float phase = s.place.position.x * 7.3f + s.place.position.z * 3.1f;
+      const float k = 1.0f + 0.07f * std::sin(list.time * 31.0f + phase) + 0.04f * std::sin(list.time * 73.0f + phase);
+      s.place.scale = s.place.scale * k;
+    }
+    geometry_.Append(s, scratch_);
   }
+  moving_->Upload(scratch_);
+  DrawMesh(*moving_);
+  glUniform1f(pulse, 0.0f);
+
+  // The ground after the shapes and the road before the terrain, so hidden pixels are
+  // refused by the depth test before they are shaded.
+  glUniform1f(noise, high ? kNoiseRoad : 0.0f);
+  // Pulled towards the camera so the ribbon never fights the ground it lies on.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -2.0f);
+  for (WaypointCircuit* c : list.circuits) DrawVisible(RoadFor(*c, list.terrains), frustum);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glUniform1f(noise, high ? kNoiseTerrain : 0.0f);
+  for (const Terrain* t : list.terrains) DrawVisible(TerrainFor(*t, high ? 1 : 2), frustum);
+  glUniform1f(noise, 0.0f);
+
+  // The sky last among the opaque layers: it only fills what is left.
+  DrawSky(viewProjection, v.position);
+  glUseProgram(lit_->id());
+
+  // Blended layers: marks and shadows on the ground, glass, then smoke.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glUniform1f(pulse, 0.0f);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-2.0f, -4.0f);
+  const SkidMarkRing& skids = builder_.skidMarks();
+  if (skids.version() != skidVersion_) {
+    scratch_.clear();
+    skids.AppendStrips(scratch_);
+    skidMarks_->Upload(scratch_);
+    skidVersion_ = skids.version();
+  }
+  DrawMesh(*skidMarks_);
+  if (high && !list.shadows.empty()) {
+    scratch_.clear();
+    constexpr int kSides = 14;
+    for (const BlobShadow& b : list.shadows) {
+      // Over the road ribbon too, and pushed away from the sun a little.
+      const Vector3 c = b.centre + b.normal * 0.16f + Vector3{-kSunDirection.x, 0, -kSunDirection.z} * (0.6f / kSunDirection.y);
+      // Full strength out to the inner ring, then a soft edge.
+      auto ring = [&](int k, float scale) {
+        const float a = 2.0f * kPi * static_cast<float>(k) / kSides;
+        return c + (b.halfForward * std::cos(a) + b.halfSide * std::sin(a)) * scale;
+      };
+      for (int k = 0; k < kSides; ++k) {
+        const Vector3 i0 = ring(k, 0.7f), i1 = ring(k + 1, 0.7f), o0 = ring(k, 1.0f), o1 = ring(k + 1, 1.0f);
+        for (auto [p, a] : {std::pair{c, 1.0f}, {i0, 1.0f}, {i1, 1.0f}, {i0, 1.0f}, {o0, 0.0f}, {o1, 0.0f},
+                            {i0, 1.0f}, {o1, 0.0f}, {i1, 1.0f}})
+          scratch_.push_back({p, b.normal, Vector3{}, a * b.strength, 1.0f});
+      }
+    }
+    shadows_->Upload(scratch_);
+    DrawMesh(*shadows_);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  if (!list.translucent.empty()) {
+    glUniform1f(pulse, kGlowPulse);
+    scratch_.clear();
+    for (const DrawShape& s : list.translucent) geometry_.Append(s, scratch_);
+    translucent_->Upload(scratch_);
+    DrawMesh(*translucent_);
+    glUniform1f(pulse, 0.0f);
+  }
+  if (!builder_.smoke().particles().empty()) {
+    const Quaternion r = v.rotation.normalized();
+    scratch_.clear();
+    builder_.smoke().AppendPuffs(list.time, r * Vector3::right(), r * Vector3::up(), scratch_);
+    smoke_->Upload(scratch_);
+    DrawMesh(*smoke_);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
   glBindVertexArray(0);
   glUseProgram(0);
-}
 
-void GlRenderer::DrawSky(const DrawList& list, float aspect) {
-  const DrawView& v = list.view;
-  const float tanY = std::tan(v.fieldOfView * kDeg2Rad * 0.5f);
-  const Quaternion r = v.rotation.normalized();
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glUseProgram(sky_->id());
-  SetVector(sky_->Uniform("uRight"), r * Vector3::right() * (tanY * aspect));
-  SetVector(sky_->Uniform("uUp"), r * Vector3::up() * tanY);
-  SetVector(sky_->Uniform("uForward"), r * Vector3::forward());
-  SetVector(sky_->Uniform("uSun"), kSunDirection);
-  SetVector(sky_->Uniform("uHorizon"), kHorizon);
-  SetVector(sky_->Uniform("uZenith"), kZenith);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.drawCalls;
-  glDepthMask(GL_TRUE);
-}
-
-void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const GlMesh& mesh) {
-  const GLint model = lit_->Uniform("uModel"), normal = lit_->Uniform("uNormal");
-  const GLint color = lit_->Uniform("uColor"), alpha = lit_->Uniform("uAlpha");
-  for (const DrawItem& item : items) {
-    glUniformMatrix4fv(model, 1, GL_FALSE, item.model.data());
-    glUniformMatrix4fv(normal, 1, GL_FALSE, item.normal.data());
-    SetVector(color, item.color);
-    glUniform1f(alpha, item.alpha);
-    mesh.Draw();
+  if (scaled) {
+    // Scaled up into the window; the interface is drawn over it at full size afterwards.
+    // A textured triangle over the window: the generic framebuffer blit is several
+    // times slower on a software rasteriser.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(upscale_->id());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target_.color);
+    glUniform1i(upscale_->Uniform("uImage"), 0);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
+    glUseProgram(0);
     ++stats_.drawCalls;
+    ++stats_.triangles;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
   }
+}
+
+void GlRenderer::DrawSky(const Mat4& viewProjection, Vector3 camera) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glUseProgram(sky_->id());
+  glUniformMatrix4fv(sky_->Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
+  SetVector(sky_->Uniform("uCamera"), camera);
+  DrawMesh(*skyDome_);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  DrawMesh(*sun_);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
 }
 
 RgbImage GlRenderer::ReadFrame(int width, int height) const {
@@ -200,6 +435,7 @@ RgbImage GlRenderer::ReadFrame(int width, int height) const {
   image.height = height;
   const std::size_t row = static_cast<std::size_t>(width) * 3;
   std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
   image.pixels.resize(bottomUp.size());

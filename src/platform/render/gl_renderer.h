@@ -1,21 +1,27 @@
 #pragma once
-// The windowed game's OpenGL 3.3 core renderer: a sky gradient with a sun, the fixed
-// and moving boxes of the loaded scenes shaded by a directional light and faded into
-// distance fog, the vehicle's wheels, checkpoint gates as glass and the road along each
-// waypoint circuit. Needs a current GL context for its whole life.
+// The windowed game's OpenGL 3.3 core renderer: a sky with a sun, the terrains and the
+// roads along the routes, every object's shapes lit by the sun and faded into distance
+// fog, the vehicle's tyres, checkpoint gates as glass, blob shadows, skid marks and tyre
+// smoke. Shapes that never move share one vertex buffer; those that move are gathered
+// into one streamed buffer each frame. Needs a current GL context for its whole life.
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/missing_reference.h"
+#include "platform/render/gl_draw_list.h"
+#include "platform/render/gl_math.h"
 #include "platform/render/gl_mesh.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/png_writer.h"
+#include "platform/render/shape_geometry.h"
 
 namespace tr {
 
 class Engine;
-struct DrawList;
-struct DrawItem;
+class Terrain;
+class WaypointCircuit;
 
 // How much the renderer draws: Low keeps weak integrated GPUs at a playable frame rate.
 enum class GraphicsPreset { Low, High };
@@ -40,23 +46,69 @@ class GlRenderer {
   GlRenderer& operator=(const GlRenderer&) = delete;
 
   bool ok() const { return ok_; }
-  void SetSettings(const RenderSettings& settings) { settings_ = settings; }
+  void SetSettings(const RenderSettings& settings);
   const RenderSettings& settings() const { return settings_; }
   const FrameStats& lastFrameStats() const { return stats_; }
-  // Draws the loaded scenes into the current framebuffer of that size.
+  // Draws the loaded scenes into the default framebuffer of that size (through a smaller
+  // offscreen one when the render scale is under 1) and leaves the default one bound.
   void Draw(Engine& engine, int width, int height);
   // The pixels of the framebuffer just drawn, top row first.
   RgbImage ReadFrame(int width, int height) const;
 
  private:
-  void DrawSky(const DrawList& list, float aspect);
-  void DrawItems(const std::vector<DrawItem>& items, const GlMesh& mesh);
+  struct TerrainMesh {
+    Ref<Terrain> terrain;
+    const Terrain* raw = nullptr;
+    int step = 1;
+    std::unique_ptr<GlMesh> mesh;
+    std::vector<MeshChunk> chunks;
+  };
+  struct RoadMesh {
+    Ref<WaypointCircuit> circuit;
+    const WaypointCircuit* raw = nullptr;
+    std::vector<const Terrain*> terrains;
+    std::unique_ptr<GlMesh> mesh;
+    std::vector<MeshChunk> chunks;
+  };
+  // A ground mesh and its pieces, drawn where the view can see them.
+  struct GroundPieces {
+    const GlMesh* mesh;
+    const std::vector<MeshChunk>* chunks;
+  };
+  // An offscreen colour and depth target for render scales under 1.
+  struct Target {
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+  };
+
+  void DrawSky(const Mat4& viewProjection, Vector3 camera);
+  void DrawMesh(const GlMesh& mesh);
+  void DrawVisible(const GroundPieces& pieces, const Frustum& frustum);
+  GroundPieces TerrainFor(const Terrain& terrain, int step);
+  GroundPieces RoadFor(WaypointCircuit& circuit, const std::vector<const Terrain*>& terrains);
+  void BindTarget(int width, int height);
+  void ReleaseTarget();
 
   std::unique_ptr<GlProgram> sky_;
   std::unique_ptr<GlProgram> lit_;
-  std::unique_ptr<GlMesh> box_;
-  std::unique_ptr<GlMesh> cylinder_;
-  std::unique_ptr<GlMesh> road_;
+  std::unique_ptr<GlProgram> upscale_;
+  ShapeGeometry geometry_;
+  DrawListBuilder builder_;
+  std::unique_ptr<GlMesh> skyDome_;
+  std::unique_ptr<GlMesh> sun_;
+  std::unique_ptr<GlMesh> staticBatch_;
+  std::uint64_t staticVersion_ = 0;
+  std::unique_ptr<GlMesh> moving_;
+  std::unique_ptr<GlMesh> translucent_;
+  std::unique_ptr<GlMesh> skidMarks_;
+  std::uint64_t skidVersion_ = 0;
+  std::unique_ptr<GlMesh> shadows_;
+  std::unique_ptr<GlMesh> smoke_;
+  std::vector<TerrainMesh> terrains_;
+  std::vector<RoadMesh> roads_;
+  MeshVertices scratch_;
+  std::vector<MeshChunk> visible_;
+  Target target_;
   RenderSettings settings_;
   FrameStats stats_;
   GLuint emptyVao_ = 0;  // the sky's full-screen triangle comes from gl_VertexID

@@ -1,0 +1,193 @@
+#include "platform/render/ground_meshes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/missing_reference.h"
+#include "platform/physics/terrain.h"
+#include "platform/route/waypoint_circuit.h"
+
+namespace tr {
+
+namespace {
+
+constexpr Vector3 kGrassLight{0.36f, 0.58f, 0.23f};
+constexpr Vector3 kGrassDark{0.22f, 0.41f, 0.15f};
+constexpr Vector3 kGrassDry{0.52f, 0.56f, 0.28f};
+constexpr Vector3 kRockColor{0.50f, 0.47f, 0.43f};
+constexpr Vector3 kDirt{0.50f, 0.41f, 0.29f};
+
+constexpr Vector3 kTrack{0.58f, 0.50f, 0.38f};
+constexpr Vector3 kRut{0.51f, 0.44f, 0.33f};
+constexpr Vector3 kLine{0.93f, 0.91f, 0.85f};
+constexpr Vector3 kVergeColor{0.34f, 0.46f, 0.22f};  // a grass verge, trodden a little
+
+Vector3 Mix(Vector3 a, Vector3 b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+float Smooth(float e0, float e1, float x) {
+  const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+  return t * t * (3.0f - 2.0f * t);
+}
+
+// Cheap seeded lattice noise, so patches of darker grass do not repeat.
+float Hash(int x, int z) {
+  std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
+}
+float Patches(float x, float z, float scale) {
+  const float gx = x / scale, gz = z / scale;
+  const float fx = std::floor(gx), fz = std::floor(gz);
+  const int ix = static_cast<int>(fx), iz = static_cast<int>(fz);
+  const float tx = Smooth(0, 1, gx - fx), tz = Smooth(0, 1, gz - fz);
+  const float a = Hash(ix, iz) + (Hash(ix + 1, iz) - Hash(ix, iz)) * tx;
+  const float b = Hash(ix, iz + 1) + (Hash(ix + 1, iz + 1) - Hash(ix, iz + 1)) * tx;
+  return a + (b - a) * tz;
+}
+
+float DistanceToRoad(const Terrain& t, float x, float z) {
+  const std::vector<Vector3>& p = t.roadPoints;
+  const std::size_t n = p.size();
+  const std::size_t segments = n < 2 ? 0 : (t.closedRoad ? n : n - 1);
+  float best = std::numeric_limits<float>::max();
+  for (std::size_t i = 0; i < segments; ++i) {
+    const Vector3 a = p[i], b = p[(i + 1) % n];
+    const float dx = b.x - a.x, dz = b.z - a.z, len = dx * dx + dz * dz;
+    const float s = len > 1e-8f ? std::clamp(((x - a.x) * dx + (z - a.z) * dz) / len, 0.0f, 1.0f) : 0.0f;
+    const float ex = a.x + dx * s - x, ez = a.z + dz * s - z;
+    best = std::min(best, ex * ex + ez * ez);
+  }
+  return std::sqrt(best);
+}
+
+}  // namespace
+
+IndexedMesh BuildTerrainMesh(const Terrain& terrain, int step) {
+  IndexedMesh mesh;
+  step = std::max(1, step);
+  const int columns = terrain.columns(), rows = terrain.rows();
+  if (columns <= 0 || rows <= 0) return mesh;
+  const float cell = terrain.cellSize;
+  const Vector3 origin = terrain.origin();
+  // Grid points taken, always including the last row and column.
+  std::vector<int> cs, rs;
+  for (int c = 0; c < columns; c += step) cs.push_back(c);
+  cs.push_back(columns);
+  for (int r = 0; r < rows; r += step) rs.push_back(r);
+  rs.push_back(rows);
+  float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
+  for (int r = 0; r <= rows; ++r)
+    for (int c = 0; c <= columns; ++c) {
+      low = std::min(low, terrain.height(c, r));
+      high = std::max(high, terrain.height(c, r));
+    }
+  const float span = std::max(high - low, 0.5f);
+  const bool road = terrain.roadPoints.size() >= 2;
+  mesh.vertices.reserve(cs.size() * rs.size());
+  for (int r : rs)
+    for (int c : cs) {
+      const float h = terrain.height(c, r);
+      const Vector3 p{origin.x + static_cast<float>(c) * cell, h, origin.z + static_cast<float>(r) * cell};
+      // Smooth normals from the neighbours' heights (the grid clamps at its edges).
+      const float dx = (terrain.height(c + 1, r) - terrain.height(c - 1, r)) / (2.0f * cell);
+      const float dz = (terrain.height(c, r + 1) - terrain.height(c, r - 1)) / (2.0f * cell);
+      const Vector3 n = Vector3{-dx, 1.0f, -dz}.normalized();
+      const float slope = 1.0f - n.y;
+      const float rise = (h - low) / span;
+      Vector3 color = Mix(kGrassDark, kGrassLight, 0.35f + 0.65f * Patches(p.x, p.z, 23.0f));
+      color = Mix(color, kGrassDry, Smooth(0.55f, 1.0f, rise) * 0.6f);
+      color = Mix(color, kGrassDark, Smooth(0.3f, 0.0f, rise) * 0.35f);
+      color = Mix(color, kRockColor, Smooth(0.10f, 0.22f, slope + 0.06f * Patches(p.x, p.z, 7.0f)));
+      if (road) {
+        const float d = DistanceToRoad(terrain, p.x, p.z);
+        color = Mix(color, kDirt, Smooth(terrain.roadHalfWidth + 1.5f, terrain.roadHalfWidth - 2.0f, d) * 0.85f);
+      }
+      mesh.vertices.push_back({p, n, color, 1.0f, 0.0f});
+    }
+  const auto w = static_cast<std::uint32_t>(cs.size());
+  const auto h = static_cast<std::uint32_t>(rs.size());
+  const auto tile = static_cast<std::uint32_t>(kTerrainTileCells);
+  // Tile by tile, so each tile's triangles are one run of indices with its own bounds.
+  for (std::uint32_t r0 = 0; r0 + 1 < h; r0 += tile)
+    for (std::uint32_t c0 = 0; c0 + 1 < w; c0 += tile) {
+      MeshChunk chunk;
+      chunk.first = static_cast<std::uint32_t>(mesh.indices.size());
+      chunk.low = chunk.high = mesh.vertices[r0 * w + c0].position;
+      for (std::uint32_t r = r0; r < std::min(r0 + tile, h - 1); ++r)
+        for (std::uint32_t c = c0; c < std::min(c0 + tile, w - 1); ++c) {
+          const std::uint32_t a = r * w + c, b = a + 1, d = a + w, e = d + 1;
+          // The collider's split of each cell, so the picture and the ground agree.
+          mesh.indices.insert(mesh.indices.end(), {a, d, b, b, d, e});
+          for (std::uint32_t k : {a, b, d, e}) {
+            const Vector3 p = mesh.vertices[k].position;
+            chunk.low = {std::min(chunk.low.x, p.x), std::min(chunk.low.y, p.y), std::min(chunk.low.z, p.z)};
+            chunk.high = {std::max(chunk.high.x, p.x), std::max(chunk.high.y, p.y), std::max(chunk.high.z, p.z)};
+          }
+        }
+      chunk.count = static_cast<std::uint32_t>(mesh.indices.size()) - chunk.first;
+      mesh.chunks.push_back(chunk);
+    }
+  return mesh;
+}
+
+IndexedMesh BuildRoadRibbon(WaypointCircuit& circuit, const std::vector<const Terrain*>& terrains) {
+  IndexedMesh mesh;
+  MeshVertices& out = mesh.vertices;
+  struct Band {
+    float from, to;
+    Vector3 color;
+  };
+  const float w = kRoadHalfWidth, line = 0.18f;
+  const Band bands[] = {{-w - kRoadVerge, -w, kVergeColor}, {-w, -w + line, kLine},   {-w + line, -1.35f, kTrack},
+                        {-1.35f, -0.85f, kRut},             {-0.85f, 0.85f, kTrack},  {0.85f, 1.35f, kRut},
+                        {1.35f, w - line, kTrack},          {w - line, w, kLine},     {w, w + kRoadVerge, kVergeColor}};
+  try {
+    if (!circuit.route().hasRoute()) return mesh;
+    const float length = circuit.length();
+    if (!(length > 0.0f)) return mesh;
+    const int samples = std::max(2, static_cast<int>(std::ceil(length / kRoadSampleStep)));
+    auto ground = [&](float x, float z, float y) {
+      for (const Terrain* t : terrains) y = std::max(y, t->HeightAt(x, z));
+      return y;
+    };
+    Vector3 side{1, 0, 0};
+    std::vector<Vector3> previous, current;
+    for (int i = 0; i <= samples; ++i) {
+      const RoutePoint p = circuit.GetRoutePoint(length * static_cast<float>(i) / static_cast<float>(samples));
+      const Vector3 flat{p.direction.x, 0, p.direction.z};
+      if (flat.sqrMagnitude() > 1e-8f) side = Vector3{flat.z, 0, -flat.x}.normalized();  // right of the route
+      current.clear();
+      for (const Band& b : bands)
+        for (float offset : {b.from, b.to}) {
+          Vector3 q = p.position + side * offset;
+          q.y = ground(q.x, q.z, p.position.y) + (std::fabs(offset) > w ? kRoadLift * 0.5f : kRoadLift);
+          current.push_back(q);
+        }
+      if (i > 0) {
+        for (std::size_t k = 0; k < std::size(bands); ++k) {
+          const Vector3 a = previous[2 * k], b = previous[2 * k + 1], c = current[2 * k + 1], d = current[2 * k];
+          for (Vector3 v : {a, b, c, a, c, d}) out.push_back({v, Vector3::up(), bands[k].color, 1.0f, 0.0f});
+        }
+      }
+      std::swap(previous, current);
+    }
+  } catch (const MissingReference&) {
+    out.clear();  // a circuit whose waypoints are gone has no road to show
+  }
+  // Runs of a few dozen metres of road, each with its bounds.
+  const std::size_t perChunk = static_cast<std::size_t>(kRoadChunkSamples) * std::size(bands) * 6;
+  for (std::size_t first = 0; first < out.size(); first += perChunk) {
+    MeshChunk chunk{static_cast<std::uint32_t>(first),
+                    static_cast<std::uint32_t>(std::min(perChunk, out.size() - first)), out[first].position,
+                    out[first].position};
+    for (std::size_t i = first; i < first + chunk.count; ++i) {
+      const Vector3 p = out[i].position;
+      chunk.low = {std::min(chunk.low.x, p.x), std::min(chunk.low.y, p.y), std::min(chunk.low.z, p.z)};
+      chunk.high = {std::max(chunk.high.x, p.x), std::max(chunk.high.y, p.y), std::max(chunk.high.z, p.z)};
+    }
+    mesh.chunks.push_back(chunk);
+  }
+  return mesh;
+}
+
+}  // namespace tr

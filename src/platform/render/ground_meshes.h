@@ -1,0 +1,39 @@
+#pragma once
+// The meshes of the ground, built once per terrain and once per route: the terrain's
+// height grid with smooth normals, coloured by slope, height and nearness to the road;
+// and the road ribbon along a route with its ruts, edge lines and verges, lying on the
+// route's heights just above the ground.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/mesh_vertex.h"
+
+namespace tr {
+
+class Terrain;
+class WaypointCircuit;
+
+// Indices may be empty (plain triangles); the chunks cover every element in order.
+struct IndexedMesh {
+  MeshVertices vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<MeshChunk> chunks;
+};
+
+inline constexpr int kTerrainTileCells = 16;  // grid points per tile side, at every step
+inline constexpr int kRoadChunkSamples = 24;
+
+// `step` takes every step-th grid point (1 for the full grid, 2 for a coarser one).
+IndexedMesh BuildTerrainMesh(const Terrain& terrain, int step);
+
+inline constexpr float kRoadHalfWidth = 4.0f;  // to the outside of the edge lines
+inline constexpr float kRoadVerge = 1.2f;      // beyond them
+inline constexpr float kRoadLift = 0.06f;      // above the route and the ground
+inline constexpr float kRoadSampleStep = 2.0f;
+
+// Empty without a route. The terrains lift the ribbon where the ground is higher than
+// the route.
+IndexedMesh BuildRoadRibbon(WaypointCircuit& circuit, const std::vector<const Terrain*>& terrains);
+
+}  // namespace tr

@@ -1,0 +1,84 @@
+// The ground's meshes as plain data: the terrain grid with its pieces and colours, at
+// full and coarse steps, and the road ribbon lying on its route above the ground.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/physics/terrain.h"
+#include "platform/render/ground_meshes.h"
+#include "platform/route/waypoint_circuit.h"
+
+namespace tr {
+namespace {
+
+class GroundMeshesTest : public ::testing::Test {
+ protected:
+  Terrain& MakeTerrain() {
+    SceneObject& o = engine.CreateObject("land");
+    Terrain& t = o.AddComponent<Terrain>();
+    t.size = {120, 80};
+    t.cellSize = 4;
+    t.hillHeight = 20;
+    t.hillScale = 30;
+    t.roadPoints = {{-40, 0, 0}, {40, 0, 0}};
+    t.closedRoad = false;
+    t.BuildGrid();
+    return t;
+  }
+  Engine engine;
+};
+
+TEST_F(GroundMeshesTest, TerrainMeshCoversTheGridInPiecesAndIsCoarserAtStepTwo) {
+  const Terrain& t = MakeTerrain();
+  const IndexedMesh full = BuildTerrainMesh(t, 1);
+  ASSERT_EQ(full.vertices.size(), static_cast<std::size_t>((t.columns() + 1) * (t.rows() + 1)));
+  EXPECT_EQ(full.indices.size(), static_cast<std::size_t>(t.columns() * t.rows() * 6));
+  // The pieces run back to back over every index, and each holds its own triangles.
+  std::uint32_t next = 0;
+  for (const MeshChunk& c : full.chunks) {
+    EXPECT_EQ(c.first, next);
+    next += c.count;
+    for (std::uint32_t i = c.first; i < c.first + c.count; ++i) {
+      const Vector3 p = full.vertices[full.indices[i]].position;
+      EXPECT_TRUE(p.x >= c.low.x && p.y >= c.low.y && p.z >= c.low.z && p.x <= c.high.x && p.y <= c.high.y &&
+                  p.z <= c.high.z);
+    }
+  }
+  EXPECT_EQ(next, full.indices.size());
+  for (const MeshVertex& v : full.vertices) {
+    EXPECT_NEAR(v.normal.magnitude(), 1.0f, 1e-4f);
+    EXPECT_GT(v.normal.y, 0.0f);
+    EXPECT_FLOAT_EQ(v.position.y, t.HeightAt(v.position.x, v.position.z));
+  }
+  const IndexedMesh coarse = BuildTerrainMesh(t, 2);
+  EXPECT_LT(coarse.indices.size() * 3, full.indices.size());
+  EXPECT_GT(coarse.indices.size() * 5, full.indices.size());
+}
+
+TEST_F(GroundMeshesTest, RoadRibbonLiesOnItsRouteJustAboveTheGround) {
+  const Terrain& t = MakeTerrain();
+  SceneObject& route = engine.CreateObject("route");
+  WaypointCircuit& circuit = route.AddComponent<WaypointCircuit>();
+  for (float x : {-40.0f, 40.0f}) {
+    SceneObject& w = engine.CreateObject("w");
+    w.SetParent(&route);
+    w.SetPosition({x, 0, 0});
+  }
+  const IndexedMesh road = BuildRoadRibbon(circuit, {&t});
+  ASSERT_FALSE(road.vertices.empty());
+  EXPECT_EQ(road.vertices.size() % 3, 0u);
+  std::uint32_t covered = 0;
+  for (const MeshChunk& c : road.chunks) covered += c.count;
+  EXPECT_EQ(covered, road.vertices.size());
+  for (const MeshVertex& v : road.vertices) {
+    EXPECT_LE(std::abs(v.position.z), kRoadHalfWidth + kRoadVerge + 1e-3f);  // across the route, not beyond
+    const float ground = std::max(0.0f, t.HeightAt(v.position.x, v.position.z));
+    EXPECT_GT(v.position.y, ground);
+    EXPECT_LT(v.position.y, ground + 0.2f);
+  }
+}
+
+}  // namespace
+}  // namespace tr
