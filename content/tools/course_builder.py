@@ -577,7 +577,7 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
     # The guidance arrow rides in front of the ride camera; its tip (local -Z, the end
     # that faces the guide) shows the way. The wrong-way sign comes up above it.
     arrow = _find(objects, "GuideArrow")
-    arrow.update(parent="RideCamera", position=[0, 0.35, 4.5])
+    arrow.update(parent="RideCamera", position=[0, 1.3, 4.5])  # above the vehicle in the view
     if miasto:
         arrow["active"] = False  # the free ride shows no way (the timer would hide it anyway)
     arrow["components"] += [shape("Cone", (0.5, 0.8, 0.25), (0, 0, -0.55), (1.0, 0.85, 0.1), rotation=[-90, 0, 0], glow=True),
