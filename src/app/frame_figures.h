@@ -10,18 +10,21 @@ namespace tr {
 
 class FrameFigures {
  public:
-  void Add(double frameMs, int drawCalls) {
+  void Add(double frameMs, int drawCalls, int triangles) {
     times_.Add(frameMs / 1000.0);
     drawCalls_.push_back(drawCalls);
+    triangles_.push_back(triangles);
   }
   std::size_t count() const { return times_.count(); }
   double MedianMs() const { return times_.MedianMs(); }
   double P99Ms() const { return times_.PercentileMs(99.0); }
   double MedianDrawCalls() const { return Median(drawCalls_); }
+  double MedianTriangles() const { return Median(triangles_); }
 
  private:
   FrameTimes times_;
   std::vector<double> drawCalls_;
+  std::vector<double> triangles_;
 };
 
 // The process's peak resident memory, KiB.

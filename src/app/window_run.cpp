@@ -201,7 +201,7 @@ int RunWindow(RunContext& ctx) {
     // The first frame makes every mesh and shader: it is not what a frame costs.
     if (frame > 1) {
       figures.Add(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count(),
-                  renderer.lastFrameStats().drawCalls);
+                  renderer.lastFrameStats().drawCalls, renderer.lastFrameStats().triangles);
     }
 
     if (o.frames && frame >= *o.frames) running = false;
@@ -221,6 +221,7 @@ int RunWindow(RunContext& ctx) {
     b["frame_ms_median"] = figures.MedianMs();
     b["frame_ms_p99"] = figures.P99Ms();
     b["draw_calls"] = figures.MedianDrawCalls();
+    b["triangles"] = figures.MedianTriangles();
     b["preset"] = settings.graphics.render.preset == GraphicsPreset::Low ? "low" : "high";
     b["render_scale"] = settings.graphics.render.renderScale;
     b["width"] = screen.width();

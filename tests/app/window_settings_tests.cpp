@@ -67,11 +67,11 @@ TEST(WindowSettings, CommandLineWinsOverTheFile) {
 TEST(FrameFigures, MedianAndNinetyNinthPercentile) {
   FrameFigures f;
   EXPECT_EQ(f.MedianMs(), 0.0);
-  for (int i = 100; i >= 1; --i) f.Add(i, i % 2 ? 10 : 12);
+  for (int i = 100; i >= 1; --i) f.Add(i, i % 2 ? 10 : 12, 1000);
   EXPECT_DOUBLE_EQ(f.MedianMs(), 50.5);
   EXPECT_DOUBLE_EQ(f.P99Ms(), 99.0);
   EXPECT_DOUBLE_EQ(f.MedianDrawCalls(), 11.0);
-  f.Add(5000, 12);  // one stall moves the 99th percentile by a rank, not to the stall
+  f.Add(5000, 12, 1000);  // one stall moves the 99th percentile by a rank, not to the stall
   EXPECT_DOUBLE_EQ(f.P99Ms(), 100.0);
 }
 
