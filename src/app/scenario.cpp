@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/one_line.h"
+
 namespace tr {
 
 namespace {
@@ -106,7 +108,7 @@ Scenario ParseScenario(const std::string& text, const std::string& fileName) {
   std::string line;
   int lineNo = 0;
   auto fail = [&](const std::string& what) {
-    throw ScenarioError(fileName + ":" + std::to_string(lineNo) + ": " + what);
+    throw ScenarioError(OneLineText(fileName + ":" + std::to_string(lineNo) + ": " + what));
   };
   while (std::getline(in, line)) {
     ++lineNo;
@@ -136,7 +138,7 @@ Scenario ParseScenario(const std::string& text, const std::string& fileName) {
 
 Scenario LoadScenario(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw ScenarioError(file.string() + ":0: cannot read the script");
+  if (!in) throw ScenarioError(OneLineText(file.string()) + ":0: cannot read the script");
   std::ostringstream ss;
   ss << in.rdbuf();
   return ParseScenario(ss.str(), file.string());

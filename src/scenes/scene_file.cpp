@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/core/engine.h"
+#include "platform/core/one_line.h"
 #include "scenes/field_access.h"
 #include "scenes/json_reader.h"
 #include "scenes/scene_error.h"
@@ -254,11 +255,16 @@ class SceneBuilder {
 }  // namespace
 
 std::string ReadTextFile(const std::filesystem::path& file) {
+  const std::string name = OneLineText(file.string());
+  // A folder, a device or a pipe would read as nothing or never end.
+  std::error_code error;
+  if (std::filesystem::exists(file, error) && !std::filesystem::is_regular_file(file, error))
+    throw SceneError(name + ":1:1: not a regular file");
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw SceneError(file.string() + ":1:1: cannot read the file (" + std::strerror(errno) + ")");
+  if (!in) throw SceneError(name + ":1:1: cannot read the file (" + std::strerror(errno) + ")");
   std::ostringstream ss;
   ss << in.rdbuf();
-  if (in.bad()) throw SceneError(file.string() + ":1:1: cannot read the file");
+  if (in.bad()) throw SceneError(name + ":1:1: cannot read the file");
   return ss.str();
 }
 
