@@ -101,6 +101,7 @@ def scene_seeds():
                                             "fields": {"center": [0, 1, 0], "size": [2, 2, 2], "isTrigger": True}}]}]}),
         "include-device.json": json.dumps({"objects": [{"include": "/dev/zero", "name": "Zero"}]}),
         "include-folder.json": json.dumps({"objects": [{"include": "../prefabs", "name": "Folder"}]}),
+        "huge-position.json": '{"objects": [{"name": "Far", "position": [1e39, 0, -1e300]}]}',
         "loop.json": json.dumps({"objects": [{"name": "A", "parent": "B"}, {"name": "B", "parent": "A"}]}),
         "deep.json": "[" * 190 + "]" * 190,
         "escapes.json": '{"name": "\\u00e9\\ud83d\\ude00\\n", "objects": [{"name": "a\\tb"}]}',

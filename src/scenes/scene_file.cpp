@@ -1,8 +1,10 @@
 #include "scenes/scene_file.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <unordered_map>
 
@@ -32,6 +34,8 @@ Vector3 Vec3Of(const JsonValue& v, const std::string& file, const char* what) {
   for (int i = 0; i < 3; ++i) {
     const JsonValue& item = v.items[static_cast<std::size_t>(i)];
     if (!item.isNumber()) Fail(file, item.pos, std::string(what) + " wants an array of 3 numbers");
+    if (std::fabs(item.number) > std::numeric_limits<float>::max())
+      Fail(file, item.pos, std::string(what) + " is out of the float range");
     a[i] = static_cast<float>(item.number);
   }
   return {a[0], a[1], a[2]};
