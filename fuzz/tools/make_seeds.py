@@ -251,7 +251,45 @@ def store_seeds():
                               "TRRD", "CREATE TABLE", "PRIMARY KEY", "TEXT", "table", "index", "view", "trigger"])
 
 
+# ---- the engine's settings file -------------------------------------------------------
+
+SETTINGS = """# Trail Rider settings
+[controls]
+# free text
+name = rider
+dead_zone_percent = 15
+sensitivity = 1.0
+invert = false
+tilt_source = keys
+steer_left = Left, A
+
+[adverts]
+no_fill = true
+"""
+
+
+def settings_seeds():
+    folder = fresh("settings_file")
+    write(folder, "good.ini", SETTINGS)
+    write(folder, "crlf.ini", SETTINGS.replace("\n", "\r\n"))
+    cases = {
+        "bad-values.ini": "[controls]\ndead_zone_percent = 101\nsensitivity = 1e40\ninvert = maybe\n"
+                          "tilt_source = joystick\nsteer_left = Left,,A\n",
+        "unknown.ini": "[sound]\nvolume = 3\n[controls]\ncolour = red\n",
+        "shapes.ini": "no section = 1\n[controls\n[]\njust words\n= 5\n[controls]\nname =\n",
+        "twice.ini": "[controls]\nname = a\nname = b\n[controls]\n",
+        "odd-bytes.ini": "[controls]\nname = \x1b[31m\x00\nsensitivity = nan\n",
+    }
+    for name, text in cases.items():
+        write(folder, name, text)
+    write(folder, "empty.ini", "")
+    write_dict("settings_file", ["[controls]", "[adverts]", "name", "dead_zone_percent", "sensitivity", "invert",
+                                 "tilt_source", "steer_left", "no_fill", "=", "#", ",", "true", "false", "keys",
+                                 "mouse", "sensor", "\n", "\r"])
+
+
 if __name__ == "__main__":
+    settings_seeds()
     scene_seeds()
     list_seeds()
     scenario_seeds()
