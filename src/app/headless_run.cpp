@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -73,15 +74,21 @@ int RunHeadless(RunContext& ctx) {
   std::optional<ScenarioRunner> runner;
   if (o.script) runner.emplace(LoadScenario(*o.script), engine, ctx.prefs, ctx.out);
 
+  // A run longer than the frame counter can count simply runs until stopped.
+  constexpr long long kMostFrames = std::numeric_limits<long long>::max();
+  const auto framesFor = [&](double seconds) {
+    const double n = std::ceil(seconds / o.frameDt - 1e-9);
+    return n < static_cast<double>(kMostFrames) ? static_cast<long long>(n) : kMostFrames;
+  };
   long long frames = 0;
   if (o.frames)
     frames = *o.frames;
   else if (o.seconds)
-    frames = static_cast<long long>(std::ceil(*o.seconds / o.frameDt - 1e-9));
+    frames = framesFor(*o.seconds);
   else if (runner)
-    frames = runner->lastFrame() + 1;
+    frames = runner->lastFrame() < kMostFrames ? runner->lastFrame() + 1 : kMostFrames;
   else
-    frames = static_cast<long long>(std::ceil(kDefaultHeadlessSeconds / o.frameDt - 1e-9));
+    frames = framesFor(kDefaultHeadlessSeconds);
   if (runner && runner->lastFrame() >= frames) {
     engine.log().Line("note: the run ends at frame " + std::to_string(frames) +
                       ", before the script's commands at frame " + std::to_string(runner->lastFrame()));

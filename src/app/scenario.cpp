@@ -4,8 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <system_error>
 #include <sstream>
+#include <system_error>
+
+#include "platform/core/one_line.h"
 
 namespace tr {
 
@@ -107,7 +109,7 @@ Scenario ParseScenario(const std::string& text, const std::string& fileName) {
   std::string line;
   int lineNo = 0;
   auto fail = [&](const std::string& what) {
-    throw ScenarioError(fileName + ":" + std::to_string(lineNo) + ": " + what);
+    throw ScenarioError(OneLineText(fileName + ":" + std::to_string(lineNo) + ": " + what));
   };
   while (std::getline(in, line)) {
     ++lineNo;
@@ -140,7 +142,8 @@ Scenario LoadScenario(const std::filesystem::path& file) {
   if (!in) {
     std::error_code error;
     const bool exists = std::filesystem::exists(file, error);
-    throw ScenarioError(file.string() + ": cannot read the script (" + (exists ? "not readable" : "no such file") + ")");
+    throw ScenarioError(OneLineText(file.string()) + ": cannot read the script (" +
+                        (exists ? "not readable" : "no such file") + ")");
   }
   std::ostringstream ss;
   ss << in.rdbuf();

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/one_line.h"
 #include "platform/core/operations.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/ui_button.h"
@@ -40,7 +41,7 @@ std::pair<std::string, std::string> SplitTarget(const std::string& t) {
 }  // namespace
 
 void ScenarioRunner::Fail(const ScenarioCommand& c, const std::string& what) const {
-  throw ScenarioError(scenario_.file + ":" + std::to_string(c.line) + ": " + what);
+  throw ScenarioError(OneLineText(scenario_.file + ":" + std::to_string(c.line) + ": " + what));
 }
 
 void ScenarioRunner::RunFrameCommands(long long frame) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/one_line.h"
 #include "scenes/scene_error.h"
 
 namespace tr {
@@ -304,7 +305,7 @@ const char* JsonValue::KindName(Kind k) {
 }
 
 std::string PositionedMessage(const std::string& file, JsonPos pos, const std::string& message) {
-  return file + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column) + ": " + message;
+  return OneLineText(file + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column) + ": " + message);
 }
 
 JsonValue ParseJson(std::string_view text, const std::string& fileName) { return Reader(text, fileName).Document(); }

@@ -1,12 +1,15 @@
 #include "scenes/scene_file.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <unordered_map>
 
 #include "platform/core/engine.h"
+#include "platform/core/one_line.h"
 #include "scenes/field_access.h"
 #include "scenes/json_reader.h"
 #include "scenes/scene_error.h"
@@ -31,6 +34,8 @@ Vector3 Vec3Of(const JsonValue& v, const std::string& file, const char* what) {
   for (int i = 0; i < 3; ++i) {
     const JsonValue& item = v.items[static_cast<std::size_t>(i)];
     if (!item.isNumber()) Fail(file, item.pos, std::string(what) + " wants an array of 3 numbers");
+    if (std::fabs(item.number) > std::numeric_limits<float>::max())
+      Fail(file, item.pos, std::string(what) + " is out of the float range");
     a[i] = static_cast<float>(item.number);
   }
   return {a[0], a[1], a[2]};
@@ -254,11 +259,16 @@ class SceneBuilder {
 }  // namespace
 
 std::string ReadTextFile(const std::filesystem::path& file) {
+  const std::string name = OneLineText(file.string());
+  // A folder, a device or a pipe would read as nothing or never end.
+  std::error_code error;
+  if (std::filesystem::exists(file, error) && !std::filesystem::is_regular_file(file, error))
+    throw SceneError(name + ":1:1: not a regular file");
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw SceneError(file.string() + ":1:1: cannot read the file (" + std::strerror(errno) + ")");
+  if (!in) throw SceneError(name + ":1:1: cannot read the file (" + std::strerror(errno) + ")");
   std::ostringstream ss;
   ss << in.rdbuf();
-  if (in.bad()) throw SceneError(file.string() + ":1:1: cannot read the file");
+  if (in.bad()) throw SceneError(name + ":1:1: cannot read the file");
   return ss.str();
 }
 

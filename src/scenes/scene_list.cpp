@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/core/one_line.h"
 #include "scenes/json_reader.h"
 #include "scenes/scene_error.h"
 #include "scenes/scene_file.h"
@@ -42,7 +43,7 @@ int SceneList::IndexOfName(std::string_view name) const {
 
 std::unique_ptr<Scene> SceneList::Build(Engine& engine, int index) {
   if (index < 0 || index >= count())
-    throw SceneError(listFile_.string() + ": no scene with index " + std::to_string(index));
+    throw SceneError(OneLineText(listFile_.string()) + ": no scene with index " + std::to_string(index));
   auto scene = BuildSceneFile(engine, *registry_, files_[static_cast<std::size_t>(index)], index);
   builtNames_[static_cast<std::size_t>(index)] = scene->name();
   return scene;

@@ -169,7 +169,9 @@ void CheckSchema(sqlite3* db, const std::filesystem::path& file) {
     throw StoreError(file, std::string(kNotOurs) + " (unknown format " + std::to_string(format) + ")");
   }
   {
-    const Statement check = PrepareOrThrow(db, file, "PRAGMA quick_check(1)");
+    // The full check: a quick one misses a key index that lost rows, and an upsert then
+    // adds a second row for the key, which the next start reads in place of the new value.
+    const Statement check = PrepareOrThrow(db, file, "PRAGMA integrity_check(1)");
     const std::string verdict = NextRow(db, check.get(), file) ? ColumnText(check.get(), 0) : "no result";
     if (verdict != "ok") {
       throw StoreError(file, "damaged settings database (" + verdict + ")");
@@ -187,7 +189,9 @@ StoredValues LoadValues(sqlite3* db, const std::filesystem::path& file) {
     }
     std::string key = ColumnText(rows.get(), 0);
     const StoredValue value = DecodeValue(rows.get(), file, key);
-    values.emplace(std::move(key), value);
+    if (!values.emplace(key, value).second) {
+      throw StoreError(file, BadRow(key, "the key is stored twice"));
+    }
   }
   return values;
 }
