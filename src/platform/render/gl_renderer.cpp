@@ -344,9 +344,8 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     glUniform1f(p->Uniform("uTime"), std::fmod(list.time, 1000.0f));
     glUniform1f(p->Uniform("uPulse"), 0.0f);
   }
-  // Low leaves nothing but a copy to the pixels; High keeps the fog exact on large faces
-  // and the grain on the ground.
-  const GlProgram& shapes = high ? *lit_ : *vertexFog_;
+  // Only the ground's grain on High and the fog across wide faces are left to the
+  // pixels; everything else is worked out at the corners and copied.
   const GlProgram& ground = high ? *grain_ : *vertexFog_;
   auto use = [](const GlProgram& p, float pulse) {
     glUseProgram(p.id());
@@ -360,7 +359,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   glDisable(GL_BLEND);
 
   // Shapes: the ones that never move in one buffer, the moving ones streamed.
-  use(shapes, kGlowPulse);
+  use(*vertexFog_, kGlowPulse);
   const StaticBatch& batch = builder_.staticBatch();
   if (batch.version() != staticVersion_) {
     scenery_.Build(batch.shapes(), geometry_);
@@ -368,7 +367,8 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     staticVersion_ = batch.version();
   }
   const float sceneryDistance = std::min(farPlane, high ? kSceneryDistanceHigh : kSceneryDistanceLow);
-  scenery_.Select(frustum, {v.position, high ? kFineSceneryHigh : kFineSceneryLow, sceneryDistance}, visible_);
+  scenery_.Select(frustum, {v.position, high ? kFineSceneryHigh : kFineSceneryLow, sceneryDistance}, visible_,
+                  visibleWide_);
   DrawRuns(*staticBatch_, visible_);
   scratch_.clear();
   for (DrawShape s : list.moving) {
@@ -382,6 +382,10 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   }
   moving_->Upload(scratch_);
   DrawMesh(*moving_);
+  if (!visibleWide_.empty()) {
+    use(high ? *lit_ : *vertexFog_, kGlowPulse);
+    DrawRuns(*staticBatch_, visibleWide_);
+  }
 
   // The ground after the shapes and the road before the terrain, so hidden pixels are
   // refused by the depth test before they are shaded.

@@ -113,6 +113,7 @@ class GlRenderer {
   std::vector<RoadMesh> roads_;
   MeshVertices scratch_;
   std::vector<MeshChunk> visible_;
+  std::vector<MeshChunk> visibleWide_;
   std::vector<std::pair<float, MeshChunk>> byDistance_;
   Target target_;
   RenderSettings settings_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace tr {
@@ -19,14 +20,17 @@ void StaticScenery::Build(const std::vector<DrawShape>& shapes, const ShapeGeome
   indices_.clear();
   cells_.clear();
   // Shapes by the cell their centre stands in; the map keeps the cells in a fixed order.
-  std::map<std::pair<int, int>, std::vector<const DrawShape*>> byCell;
+  std::map<std::tuple<bool, int, int>, std::vector<const DrawShape*>> byCell;
   for (const DrawShape& s : shapes) {
     const int cx = static_cast<int>(std::floor(s.place.position.x / kCellSize));
     const int cz = static_cast<int>(std::floor(s.place.position.z / kCellSize));
-    byCell[{cx, cz}].push_back(&s);
+    const Vector3 size = s.place.scale;
+    const bool wide = std::max({std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)}) >= kWideShape;
+    byCell[{wide, cx, cz}].push_back(&s);
   }
   for (const auto& [key, members] : byCell) {
     Cell cell;
+    cell.wide = std::get<0>(key);
     const auto firstVertex = vertices_.size();
     for (ShapeDetail detail : {ShapeDetail::Fine, ShapeDetail::Coarse}) {
       MeshChunk& run = detail == ShapeDetail::Fine ? cell.fine : cell.coarse;
@@ -49,16 +53,17 @@ void StaticScenery::Build(const std::vector<DrawShape>& shapes, const ShapeGeome
   }
 }
 
-void StaticScenery::Select(const Frustum& frustum, const SceneryView& view, std::vector<MeshChunk>& runs) const {
+void StaticScenery::Select(const Frustum& frustum, const SceneryView& view, std::vector<MeshChunk>& runs,
+                           std::vector<MeshChunk>& wideRuns) const {
   picked_.clear();
   for (const Cell& c : cells_) {
     const float d = DistanceToBox(view.eye, c.low, c.high);
-    if (d > view.drawDistance || !frustum.Touches(c.low, c.high)) continue;
-    picked_.push_back({d, d > view.coarseBeyond ? c.coarse : c.fine});
+    if (d <= view.drawDistance && frustum.Touches(c.low, c.high)) picked_.push_back({d, &c});
   }
   std::sort(picked_.begin(), picked_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   runs.clear();
-  for (const auto& p : picked_) runs.push_back(p.second);
+  wideRuns.clear();
+  for (const auto& [d, c] : picked_) (c->wide ? wideRuns : runs).push_back(d > view.coarseBeyond ? c->coarse : c->fine);
 }
 
 }  // namespace tr

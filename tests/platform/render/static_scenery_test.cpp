@@ -48,20 +48,25 @@ TEST(StaticSceneryTest, IndexedShapesCoverTheSameSurfaceAndFarOnesHaveFewerTrian
   }
 }
 
-TEST(StaticSceneryTest, DrawsOnlyCellsInViewNearestFirstAndFarOnesCoarse) {
+TEST(StaticSceneryTest, DrawsOnlyCellsInViewNearestFirstFarOnesCoarseAndWideOnesApart) {
   const ShapeGeometry geometry;
   std::vector<DrawShape> shapes;
   // A row of cylinders along +Z every 40 m, and one behind the camera.
   for (int i = 0; i < 20; ++i)
     shapes.push_back({UnitShape::Cylinder, {{0, 1, 10.0f + 40.0f * i}, Quaternion::identity(), {1, 2, 1}}});
   shapes.push_back({UnitShape::Cylinder, {{0, 1, -200}, Quaternion::identity(), {1, 2, 1}}});
+  // A ground slab under them goes apart, however near the others stand.
+  shapes.push_back({UnitShape::Box, {{5, -0.5f, 20}, Quaternion::identity(), {60, 1, 60}}});
   StaticScenery scenery;
   scenery.Build(shapes, geometry);
   ASSERT_EQ(scenery.cells().size(), shapes.size());
+  EXPECT_TRUE(scenery.cells().back().wide);
   const Mat4 viewProjection = PerspectiveMatrix(60, 16.0f / 9.0f, 0.3f, 1000) *
                               ViewMatrix({0, 2, 0}, Quaternion::LookRotation({0, 0, 1}));
-  std::vector<MeshChunk> runs;
-  scenery.Select(Frustum(viewProjection), {{0, 2, 0}, 100.0f, 500.0f}, runs);
+  std::vector<MeshChunk> runs, wide;
+  scenery.Select(Frustum(viewProjection), {{0, 2, 0}, 100.0f, 500.0f}, runs, wide);
+  ASSERT_EQ(wide.size(), 1u);
+  EXPECT_EQ(wide.front().first, scenery.cells().back().fine.first);
   // In front and within 500 m: the cylinders at 10, 50, ... 490.
   ASSERT_EQ(runs.size(), 13u);
   const StaticScenery::Cell& nearest = scenery.cells()[1];  // cells keep the order of their ground
