@@ -29,6 +29,8 @@ constexpr float kFarPlaneHigh = 900.0f;
 // Shapes further than this are lost in the fog; the nearer ones keep all their sides.
 constexpr float kSceneryDistanceHigh = 800.0f, kSceneryDistanceLow = 280.0f;
 constexpr float kFineSceneryHigh = 90.0f, kFineSceneryLow = 40.0f;
+// Terrain tiles further than this take every other grid point.
+constexpr float kFineTerrainHigh = 110.0f, kFineTerrainLow = 50.0f;
 constexpr float kNoiseTerrain = 0.4f;
 constexpr float kNoiseRoad = 0.3f;
 constexpr float kGlowPulse = 0.18f;
@@ -254,15 +256,50 @@ void GlRenderer::BindTarget(int width, int height) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
 }
 
-GlRenderer::GroundPieces GlRenderer::TerrainFor(const Terrain& terrain, int step) {
+const GlRenderer::TerrainMesh& GlRenderer::TerrainFor(const Terrain& terrain, int step) {
   for (const TerrainMesh& t : terrains_)
-    if (t.raw == &terrain && t.terrain.get() == &terrain && t.step == step) return {t.mesh.get(), &t.chunks};
-  IndexedMesh built = BuildTerrainMesh(terrain, step);
-  auto mesh = std::make_unique<GlMesh>();
-  mesh->Upload(built.vertices, built.indices);
-  terrains_.push_back({Ref<Terrain>(const_cast<Terrain*>(&terrain)), &terrain, step, std::move(mesh),
-                       std::move(built.chunks)});
-  return {terrains_.back().mesh.get(), &terrains_.back().chunks};
+    if (t.raw == &terrain && t.terrain.get() == &terrain && t.step == step) return t;
+  TerrainMesh t{Ref<Terrain>(const_cast<Terrain*>(&terrain)), &terrain, step, {}, {}, {}, {}, {}};
+  IndexedMesh fine = BuildTerrainMesh(terrain, step);
+  IndexedMesh coarse = BuildTerrainMesh(terrain, step * 2, terrain.cellSize * static_cast<float>(step) * 2.0f);
+  t.mesh = std::make_unique<GlMesh>();
+  t.mesh->Upload(fine.vertices, fine.indices);
+  t.coarseMesh = std::make_unique<GlMesh>();
+  t.coarseMesh->Upload(coarse.vertices, coarse.indices);
+  t.nest = NestTiles(coarse.chunks, fine.chunks);
+  t.chunks = std::move(fine.chunks);
+  t.coarseChunks = std::move(coarse.chunks);
+  terrains_.push_back(std::move(t));
+  return terrains_.back();
+}
+
+void GlRenderer::DrawTerrain(const TerrainMesh& t, const Frustum& frustum, Vector3 eye, float drawDistance,
+                             float fineWithin) {
+  visible_.clear();
+  visibleCoarse_.clear();
+  for (std::size_t i = 0; i < t.coarseChunks.size(); ++i) {
+    const MeshChunk& c = t.coarseChunks[i];
+    const float d = DistanceToBox(eye, c.low, c.high);
+    if (d > drawDistance || !frustum.Touches(c.low, c.high)) continue;
+    if (d > fineWithin) {
+      visibleCoarse_.push_back(c);
+      continue;
+    }
+    for (std::uint32_t f : t.nest[i])
+      if (frustum.Touches(t.chunks[f].low, t.chunks[f].high)) visible_.push_back(t.chunks[f]);
+  }
+  NearestFirst(visible_, eye);
+  NearestFirst(visibleCoarse_, eye);
+  DrawRuns(*t.mesh, visible_);
+  DrawRuns(*t.coarseMesh, visibleCoarse_);
+}
+
+void GlRenderer::NearestFirst(std::vector<MeshChunk>& runs, Vector3 eye) {
+  byDistance_.clear();
+  for (const MeshChunk& c : runs) byDistance_.push_back({DistanceToBox(eye, c.low, c.high), c});
+  std::sort(byDistance_.begin(), byDistance_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  runs.clear();
+  for (const auto& entry : byDistance_) runs.push_back(entry.second);
 }
 
 GlRenderer::GroundPieces GlRenderer::RoadFor(WaypointCircuit& circuit, const std::vector<const Terrain*>& terrains) {
@@ -398,7 +435,8 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   for (WaypointCircuit* c : list.circuits) DrawVisible(RoadFor(*c, list.terrains), frustum, v.position, farPlane);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glUniform1f(noise, kNoiseTerrain);
-  for (const Terrain* t : list.terrains) DrawVisible(TerrainFor(*t, high ? 1 : 2), frustum, v.position, farPlane);
+  for (const Terrain* t : list.terrains)
+    DrawTerrain(TerrainFor(*t, high ? 1 : 2), frustum, v.position, farPlane, high ? kFineTerrainHigh : kFineTerrainLow);
 
   // The sky last among the opaque layers: it only fills what is left.
   DrawSky(viewProjection, v.position);

@@ -57,12 +57,15 @@ class GlRenderer {
   RgbImage ReadFrame(int width, int height) const;
 
  private:
+  // A terrain at two steps: the finer grid near the camera, the coarser (with skirts)
+  // beyond, tile for tile.
   struct TerrainMesh {
     Ref<Terrain> terrain;
     const Terrain* raw = nullptr;
     int step = 1;
-    std::unique_ptr<GlMesh> mesh;
-    std::vector<MeshChunk> chunks;
+    std::unique_ptr<GlMesh> mesh, coarseMesh;
+    std::vector<MeshChunk> chunks, coarseChunks;
+    std::vector<std::vector<std::uint32_t>> nest;  // fine tiles in each coarse one
   };
   struct RoadMesh {
     Ref<WaypointCircuit> circuit;
@@ -86,7 +89,9 @@ class GlRenderer {
   void DrawMesh(const GlMesh& mesh);
   void DrawVisible(const GroundPieces& pieces, const Frustum& frustum, Vector3 eye, float drawDistance);
   void DrawRuns(const GlMesh& mesh, const std::vector<MeshChunk>& runs);
-  GroundPieces TerrainFor(const Terrain& terrain, int step);
+  const TerrainMesh& TerrainFor(const Terrain& terrain, int step);
+  void DrawTerrain(const TerrainMesh& t, const Frustum& frustum, Vector3 eye, float drawDistance, float fineWithin);
+  void NearestFirst(std::vector<MeshChunk>& runs, Vector3 eye);
   GroundPieces RoadFor(WaypointCircuit& circuit, const std::vector<const Terrain*>& terrains);
   void BindTarget(int width, int height);
   void ReleaseTarget();
@@ -114,6 +119,7 @@ class GlRenderer {
   MeshVertices scratch_;
   std::vector<MeshChunk> visible_;
   std::vector<MeshChunk> visibleWide_;
+  std::vector<MeshChunk> visibleCoarse_;
   std::vector<std::pair<float, MeshChunk>> byDistance_;
   Target target_;
   RenderSettings settings_;
