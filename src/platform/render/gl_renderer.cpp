@@ -408,6 +408,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
                   visibleWide_);
   DrawRuns(*staticBatch_, visible_);
   scratch_.clear();
+  scratchIndices_.clear();
   for (DrawShape s : list.moving) {
     if (s.glow) {
       // Flames and lamps on the move waver in size as well as brightness.
@@ -415,9 +416,10 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
       const float k = 1.0f + 0.07f * std::sin(list.time * 31.0f + phase) + 0.04f * std::sin(list.time * 73.0f + phase);
       s.place.scale = s.place.scale * k;
     }
-    geometry_.Append(s, scratch_);
+    // Shared corners: a tyre is transformed once per corner instead of six times.
+    geometry_.AppendIndexed(s, ShapeDetail::Fine, scratch_, scratchIndices_);
   }
-  moving_->Upload(scratch_);
+  moving_->Upload(scratch_, scratchIndices_);
   DrawMesh(*moving_);
   if (!visibleWide_.empty()) {
     use(high ? *lit_ : *vertexFog_, kGlowPulse);

@@ -117,6 +117,7 @@ class GlRenderer {
   std::vector<TerrainMesh> terrains_;
   std::vector<RoadMesh> roads_;
   MeshVertices scratch_;
+  std::vector<std::uint32_t> scratchIndices_;
   std::vector<MeshChunk> visible_;
   std::vector<MeshChunk> visibleWide_;
   std::vector<MeshChunk> visibleCoarse_;
