@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "platform/core/engine.h"
@@ -24,6 +25,12 @@ constexpr Vector3 kZenith{0.30f, 0.52f, 0.85f};
 constexpr float kFogDensityHigh = 1.0f / 380.0f;
 constexpr float kFogDensityLow = 1.0f / 170.0f;
 constexpr float kFarPlaneLow = 300.0f;  // the fog has swallowed nearly everything by then
+constexpr float kFarPlaneHigh = 900.0f;
+// Shapes further than this are lost in the fog; the nearer ones keep all their sides.
+constexpr float kSceneryDistanceHigh = 800.0f, kSceneryDistanceLow = 280.0f;
+constexpr float kFineSceneryHigh = 90.0f, kFineSceneryLow = 40.0f;
+// Terrain tiles further than this take every other grid point.
+constexpr float kFineTerrainHigh = 110.0f, kFineTerrainLow = 50.0f;
 constexpr float kNoiseTerrain = 0.4f;
 constexpr float kNoiseRoad = 0.3f;
 constexpr float kGlowPulse = 0.18f;
@@ -49,8 +56,10 @@ void main() { fragColor = vColor; }
 )";
 
 // Light is worked out per vertex (the meshes are fine enough and the faces flat where
-// they should be); the pixels only add the ground's grain and the fog.
-constexpr const char* kLitVertex = R"(#version 330 core
+// they should be). The variants differ in what is left to the pixels, which is what a
+// software rasteriser pays for: GRAIN adds the ground's grain, PIXEL_FOG the fog for
+// large faces; without both the pixel only copies its colour.
+constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColor;
@@ -59,13 +68,22 @@ uniform mat4 uViewProjection;
 uniform vec3 uSun;
 uniform float uPulse;   // how much glowing surfaces flicker
 uniform float uTime;
+uniform vec3 uCamera;
+uniform vec3 uFogColor;
+uniform float uFogScale;  // squared density over ln 2, for exp2
+#if PIXEL_FOG
 out vec3 vWorld;
-out vec3 vColor;      // the surface's own colour
-out vec3 vLight;      // what reaches it: sun and sky, or 1 for glowing surfaces
+out float vFogShare;  // glowing surfaces shine through the haze
+out vec3 vLit;
+#elif GRAIN
+out vec2 vGround;
+out float vFog;
+out vec3 vLit;
+#else
+out vec3 vFinal;
+#endif
 out float vAlpha;
-out float vGlow;
 void main() {
-  vWorld = aPosition;
   vec3 n = normalize(aNormal);
   float lambert = max(dot(n, uSun), 0.0);
   float skyLight = 0.5 + 0.5 * n.y;  // a little more ambient from above than from below
@@ -73,25 +91,44 @@ void main() {
   float glow = aAlphaGlow.y;
   float flicker = 1.0 + uPulse * glow *
                   (0.6 * sin(uTime * 23.0 + aPosition.x * 3.1) + 0.4 * sin(uTime * 61.0 + aPosition.z * 5.3));
-  vLight = mix(light, vec3(flicker), glow);
-  vColor = aColor;
+  vec3 lit = aColor * mix(light, vec3(flicker), glow);
+  vec3 toEye = aPosition - uCamera;
+  float fog = (1.0 - exp2(-dot(toEye, toEye) * uFogScale)) * (1.0 - 0.6 * glow);
+#if PIXEL_FOG
+  vWorld = aPosition;
+  vFogShare = 1.0 - 0.6 * glow;
+  vLit = lit;
+#elif GRAIN
+  vGround = aPosition.xz;
+  vFog = fog;
+  vLit = lit;
+#else
+  vFinal = mix(lit, uFogColor, fog);
+#endif
   vAlpha = aAlphaGlow.x;
-  vGlow = glow;
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-constexpr const char* kLitFragment = R"(#version 330 core
+constexpr const char* kLitFragment = R"(
 uniform vec3 uFogColor;
 uniform vec3 uCamera;
-uniform float uFogScale;  // squared density over ln 2, for exp2
-uniform float uNoise;     // strength of the ground's grain, 0 for none
+uniform float uFogScale;
+uniform float uNoise;     // strength of the ground's grain
+#if PIXEL_FOG
 in vec3 vWorld;
-in vec3 vColor;
-in vec3 vLight;
+in float vFogShare;
+in vec3 vLit;
+#elif GRAIN
+in vec2 vGround;
+in float vFog;
+in vec3 vLit;
+#else
+in vec3 vFinal;
+#endif
 in float vAlpha;
-in float vGlow;
 out vec4 fragColor;
+#if GRAIN
 // Arithmetic hash: no sine, which is dear on a software rasteriser.
 float hash(vec2 p) {
   vec3 q = fract(vec3(p.xyx) * 0.1031);
@@ -104,19 +141,26 @@ float valueNoise(vec2 p) {
   f = f * f * (3.0 - 2.0 * f);
   return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0)), f.x), f.y);
 }
+#endif
 void main() {
-  vec3 base = vColor;
-  if (uNoise > 0.0) {
-    vec2 p = vWorld.xz;
-    float g = valueNoise(p * 0.8);
-    base *= 1.0 + uNoise * (g - 0.5);
-  }
+#if PIXEL_FOG
   // Per pixel: a ground box may be one triangle from the wheels to the horizon.
   vec3 toEye = vWorld - uCamera;
-  float fog = (1.0 - exp2(-dot(toEye, toEye) * uFogScale)) * (1.0 - 0.6 * vGlow);
-  fragColor = vec4(mix(base * vLight, uFogColor, fog), vAlpha);
+  float fog = (1.0 - exp2(-dot(toEye, toEye) * uFogScale)) * vFogShare;
+  fragColor = vec4(mix(vLit, uFogColor, fog), vAlpha);
+#elif GRAIN
+  vec3 base = vLit * (1.0 + uNoise * (valueNoise(vGround * 0.8) - 0.5));
+  fragColor = vec4(mix(base, uFogColor, vFog), vAlpha);
+#else
+  fragColor = vec4(vFinal, vAlpha);
+#endif
 }
 )";
+
+std::string Variant(const char* source, bool pixelFog, bool grain) {
+  return std::string("#version 330 core\n#define PIXEL_FOG ") + (pixelFog ? "1" : "0") + "\n#define GRAIN " +
+         (grain ? "1" : "0") + "\n" + source;
+}
 
 constexpr const char* kUpscaleVertex = R"(#version 330 core
 out vec2 vUv;
@@ -140,12 +184,19 @@ void SetVector(GLint location, Vector3 v) { glUniform3f(location, v.x, v.y, v.z)
 
 GlRenderer::GlRenderer(Log& log, RenderSettings settings) {
   sky_ = std::make_unique<GlProgram>(kSkyVertex, kSkyFragment);
-  lit_ = std::make_unique<GlProgram>(kLitVertex, kLitFragment);
+  auto lit = [](bool pixelFog, bool grain) {
+    return std::make_unique<GlProgram>(Variant(kLitVertex, pixelFog, grain).c_str(),
+                                       Variant(kLitFragment, pixelFog, grain).c_str());
+  };
+  lit_ = lit(true, false);
+  vertexFog_ = lit(false, false);
+  grain_ = lit(false, true);
   upscale_ = std::make_unique<GlProgram>(kUpscaleVertex, kUpscaleFragment);
-  ok_ = sky_->ok() && lit_->ok() && upscale_->ok();
+  ok_ = sky_->ok() && lit_->ok() && vertexFog_->ok() && grain_->ok() && upscale_->ok();
   if (!upscale_->ok()) log.Line("renderer: upscale " + upscale_->error());
   if (!sky_->ok()) log.Line("renderer: sky " + sky_->error());
-  if (!lit_->ok()) log.Line("renderer: scene " + lit_->error());
+  for (const auto* p : {&lit_, &vertexFog_, &grain_})
+    if (!(*p)->ok()) log.Line("renderer: scene " + (*p)->error());
   SetSettings(settings);
   if (!ok_) return;
   staticBatch_ = std::make_unique<GlMesh>();
@@ -205,15 +256,50 @@ void GlRenderer::BindTarget(int width, int height) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
 }
 
-GlRenderer::GroundPieces GlRenderer::TerrainFor(const Terrain& terrain, int step) {
+const GlRenderer::TerrainMesh& GlRenderer::TerrainFor(const Terrain& terrain, int step) {
   for (const TerrainMesh& t : terrains_)
-    if (t.raw == &terrain && t.terrain.get() == &terrain && t.step == step) return {t.mesh.get(), &t.chunks};
-  IndexedMesh built = BuildTerrainMesh(terrain, step);
-  auto mesh = std::make_unique<GlMesh>();
-  mesh->Upload(built.vertices, built.indices);
-  terrains_.push_back({Ref<Terrain>(const_cast<Terrain*>(&terrain)), &terrain, step, std::move(mesh),
-                       std::move(built.chunks)});
-  return {terrains_.back().mesh.get(), &terrains_.back().chunks};
+    if (t.raw == &terrain && t.terrain.get() == &terrain && t.step == step) return t;
+  TerrainMesh t{Ref<Terrain>(const_cast<Terrain*>(&terrain)), &terrain, step, {}, {}, {}, {}, {}};
+  IndexedMesh fine = BuildTerrainMesh(terrain, step);
+  IndexedMesh coarse = BuildTerrainMesh(terrain, step * 2, terrain.cellSize * static_cast<float>(step) * 2.0f);
+  t.mesh = std::make_unique<GlMesh>();
+  t.mesh->Upload(fine.vertices, fine.indices);
+  t.coarseMesh = std::make_unique<GlMesh>();
+  t.coarseMesh->Upload(coarse.vertices, coarse.indices);
+  t.nest = NestTiles(coarse.chunks, fine.chunks);
+  t.chunks = std::move(fine.chunks);
+  t.coarseChunks = std::move(coarse.chunks);
+  terrains_.push_back(std::move(t));
+  return terrains_.back();
+}
+
+void GlRenderer::DrawTerrain(const TerrainMesh& t, const Frustum& frustum, Vector3 eye, float drawDistance,
+                             float fineWithin) {
+  visible_.clear();
+  visibleCoarse_.clear();
+  for (std::size_t i = 0; i < t.coarseChunks.size(); ++i) {
+    const MeshChunk& c = t.coarseChunks[i];
+    const float d = DistanceToBox(eye, c.low, c.high);
+    if (d > drawDistance || !frustum.Touches(c.low, c.high)) continue;
+    if (d > fineWithin) {
+      visibleCoarse_.push_back(c);
+      continue;
+    }
+    for (std::uint32_t f : t.nest[i])
+      if (frustum.Touches(t.chunks[f].low, t.chunks[f].high)) visible_.push_back(t.chunks[f]);
+  }
+  NearestFirst(visible_, eye);
+  NearestFirst(visibleCoarse_, eye);
+  DrawRuns(*t.mesh, visible_);
+  DrawRuns(*t.coarseMesh, visibleCoarse_);
+}
+
+void GlRenderer::NearestFirst(std::vector<MeshChunk>& runs, Vector3 eye) {
+  byDistance_.clear();
+  for (const MeshChunk& c : runs) byDistance_.push_back({DistanceToBox(eye, c.low, c.high), c});
+  std::sort(byDistance_.begin(), byDistance_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  runs.clear();
+  for (const auto& entry : byDistance_) runs.push_back(entry.second);
 }
 
 GlRenderer::GroundPieces GlRenderer::RoadFor(WaypointCircuit& circuit, const std::vector<const Terrain*>& terrains) {
@@ -226,11 +312,21 @@ GlRenderer::GroundPieces GlRenderer::RoadFor(WaypointCircuit& circuit, const std
   return {roads_.back().mesh.get(), &roads_.back().chunks};
 }
 
-void GlRenderer::DrawVisible(const GroundPieces& pieces, const Frustum& frustum) {
+void GlRenderer::DrawVisible(const GroundPieces& pieces, const Frustum& frustum, Vector3 eye, float drawDistance) {
+  byDistance_.clear();
+  for (const MeshChunk& c : *pieces.chunks) {
+    const float d = DistanceToBox(eye, c.low, c.high);
+    if (d <= drawDistance && frustum.Touches(c.low, c.high)) byDistance_.push_back({d, c});
+  }
+  // Near to far, so the depth test refuses what hills and bends hide before it is shaded.
+  std::sort(byDistance_.begin(), byDistance_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   visible_.clear();
-  for (const MeshChunk& c : *pieces.chunks)
-    if (frustum.Touches(c.low, c.high)) visible_.push_back(c);
-  const int triangles = pieces.mesh->DrawRuns(visible_);
+  for (const auto& entry : byDistance_) visible_.push_back(entry.second);
+  DrawRuns(*pieces.mesh, visible_);
+}
+
+void GlRenderer::DrawRuns(const GlMesh& mesh, const std::vector<MeshChunk>& runs) {
+  const int triangles = mesh.DrawRuns(runs);
   if (triangles == 0) return;
   ++stats_.drawCalls;
   stats_.triangles += triangles;
@@ -270,20 +366,28 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
 
   const DrawView& v = list.view;
-  const float farPlane = high ? v.farPlane : std::min(v.farPlane, kFarPlaneLow);
+  const float farPlane = std::min(v.farPlane, high ? kFarPlaneHigh : kFarPlaneLow);
   const Mat4 viewProjection = PerspectiveMatrix(v.fieldOfView, aspect, v.nearPlane, std::max(farPlane, v.nearPlane + 1.0f)) *
                               ViewMatrix(v.position, v.rotation);
   const Frustum frustum(viewProjection);
-  glUseProgram(lit_->id());
-  glUniformMatrix4fv(lit_->Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
-  SetVector(lit_->Uniform("uSun"), kSunDirection);
-  SetVector(lit_->Uniform("uCamera"), v.position);
-  SetVector(lit_->Uniform("uFogColor"), kHorizon);
   const float density = high ? kFogDensityHigh : kFogDensityLow;
-  glUniform1f(lit_->Uniform("uFogScale"), density * density / std::log(2.0f));
-  glUniform1f(lit_->Uniform("uTime"), std::fmod(list.time, 1000.0f));
-  const GLint noise = lit_->Uniform("uNoise"), pulse = lit_->Uniform("uPulse");
-  glUniform1f(pulse, 0.0f);
+  for (const GlProgram* p : {lit_.get(), vertexFog_.get(), grain_.get()}) {
+    glUseProgram(p->id());
+    glUniformMatrix4fv(p->Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
+    SetVector(p->Uniform("uSun"), kSunDirection);
+    SetVector(p->Uniform("uCamera"), v.position);
+    SetVector(p->Uniform("uFogColor"), kHorizon);
+    glUniform1f(p->Uniform("uFogScale"), density * density / std::log(2.0f));
+    glUniform1f(p->Uniform("uTime"), std::fmod(list.time, 1000.0f));
+    glUniform1f(p->Uniform("uPulse"), 0.0f);
+  }
+  // Only the ground's grain on High and the fog across wide faces are left to the
+  // pixels; everything else is worked out at the corners and copied.
+  const GlProgram& ground = high ? *grain_ : *vertexFog_;
+  auto use = [](const GlProgram& p, float pulse) {
+    glUseProgram(p.id());
+    glUniform1f(p.Uniform("uPulse"), pulse);
+  };
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   // The view mirrors Z, which flips the winding; the shapes are closed and cheap enough
@@ -292,16 +396,19 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   glDisable(GL_BLEND);
 
   // Shapes: the ones that never move in one buffer, the moving ones streamed.
-  glUniform1f(pulse, kGlowPulse);
+  use(*vertexFog_, kGlowPulse);
   const StaticBatch& batch = builder_.staticBatch();
   if (batch.version() != staticVersion_) {
-    scratch_.clear();
-    for (const DrawShape& s : batch.shapes()) geometry_.Append(s, scratch_);
-    staticBatch_->Upload(scratch_);
+    scenery_.Build(batch.shapes(), geometry_);
+    staticBatch_->Upload(scenery_.vertices(), scenery_.indices());
     staticVersion_ = batch.version();
   }
-  DrawMesh(*staticBatch_);
+  const float sceneryDistance = std::min(farPlane, high ? kSceneryDistanceHigh : kSceneryDistanceLow);
+  scenery_.Select(frustum, {v.position, high ? kFineSceneryHigh : kFineSceneryLow, sceneryDistance}, visible_,
+                  visibleWide_);
+  DrawRuns(*staticBatch_, visible_);
   scratch_.clear();
+  scratchIndices_.clear();
   for (DrawShape s : list.moving) {
     if (s.glow) {
       // Flames and lamps on the move waver in size as well as brightness.
@@ -309,33 +416,38 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
       const float k = 1.0f + 0.07f * std::sin(list.time * 31.0f + phase) + 0.04f * std::sin(list.time * 73.0f + phase);
       s.place.scale = s.place.scale * k;
     }
-    geometry_.Append(s, scratch_);
+    // Shared corners: a tyre is transformed once per corner instead of six times.
+    geometry_.AppendIndexed(s, ShapeDetail::Fine, scratch_, scratchIndices_);
   }
-  moving_->Upload(scratch_);
+  moving_->Upload(scratch_, scratchIndices_);
   DrawMesh(*moving_);
-  glUniform1f(pulse, 0.0f);
+  if (!visibleWide_.empty()) {
+    use(high ? *lit_ : *vertexFog_, kGlowPulse);
+    DrawRuns(*staticBatch_, visibleWide_);
+  }
 
   // The ground after the shapes and the road before the terrain, so hidden pixels are
   // refused by the depth test before they are shaded.
-  glUniform1f(noise, high ? kNoiseRoad : 0.0f);
+  use(ground, 0.0f);
+  const GLint noise = ground.Uniform("uNoise");
+  glUniform1f(noise, kNoiseRoad);
   // Pulled towards the camera so the ribbon never fights the ground it lies on.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -2.0f);
-  for (WaypointCircuit* c : list.circuits) DrawVisible(RoadFor(*c, list.terrains), frustum);
+  for (WaypointCircuit* c : list.circuits) DrawVisible(RoadFor(*c, list.terrains), frustum, v.position, farPlane);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glUniform1f(noise, high ? kNoiseTerrain : 0.0f);
-  for (const Terrain* t : list.terrains) DrawVisible(TerrainFor(*t, high ? 1 : 2), frustum);
-  glUniform1f(noise, 0.0f);
+  glUniform1f(noise, kNoiseTerrain);
+  for (const Terrain* t : list.terrains)
+    DrawTerrain(TerrainFor(*t, high ? 1 : 2), frustum, v.position, farPlane, high ? kFineTerrainHigh : kFineTerrainLow);
 
   // The sky last among the opaque layers: it only fills what is left.
   DrawSky(viewProjection, v.position);
-  glUseProgram(lit_->id());
+  use(*vertexFog_, 0.0f);
 
   // Blended layers: marks and shadows on the ground, glass, then smoke.
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  glUniform1f(pulse, 0.0f);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-2.0f, -4.0f);
   const SkidMarkRing& skids = builder_.skidMarks();
@@ -369,12 +481,12 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   if (!list.translucent.empty()) {
-    glUniform1f(pulse, kGlowPulse);
+    use(*vertexFog_, kGlowPulse);
     scratch_.clear();
     for (const DrawShape& s : list.translucent) geometry_.Append(s, scratch_);
     translucent_->Upload(scratch_);
     DrawMesh(*translucent_);
-    glUniform1f(pulse, 0.0f);
+    use(*vertexFog_, 0.0f);
   }
   if (!builder_.smoke().particles().empty()) {
     const Quaternion r = v.rotation.normalized();

@@ -16,6 +16,7 @@
 #include "platform/render/gl_program.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/shape_geometry.h"
+#include "platform/render/static_scenery.h"
 
 namespace tr {
 
@@ -56,12 +57,15 @@ class GlRenderer {
   RgbImage ReadFrame(int width, int height) const;
 
  private:
+  // A terrain at two steps: the finer grid near the camera, the coarser (with skirts)
+  // beyond, tile for tile.
   struct TerrainMesh {
     Ref<Terrain> terrain;
     const Terrain* raw = nullptr;
     int step = 1;
-    std::unique_ptr<GlMesh> mesh;
-    std::vector<MeshChunk> chunks;
+    std::unique_ptr<GlMesh> mesh, coarseMesh;
+    std::vector<MeshChunk> chunks, coarseChunks;
+    std::vector<std::vector<std::uint32_t>> nest;  // fine tiles in each coarse one
   };
   struct RoadMesh {
     Ref<WaypointCircuit> circuit;
@@ -83,20 +87,26 @@ class GlRenderer {
 
   void DrawSky(const Mat4& viewProjection, Vector3 camera);
   void DrawMesh(const GlMesh& mesh);
-  void DrawVisible(const GroundPieces& pieces, const Frustum& frustum);
-  GroundPieces TerrainFor(const Terrain& terrain, int step);
+  void DrawVisible(const GroundPieces& pieces, const Frustum& frustum, Vector3 eye, float drawDistance);
+  void DrawRuns(const GlMesh& mesh, const std::vector<MeshChunk>& runs);
+  const TerrainMesh& TerrainFor(const Terrain& terrain, int step);
+  void DrawTerrain(const TerrainMesh& t, const Frustum& frustum, Vector3 eye, float drawDistance, float fineWithin);
+  void NearestFirst(std::vector<MeshChunk>& runs, Vector3 eye);
   GroundPieces RoadFor(WaypointCircuit& circuit, const std::vector<const Terrain*>& terrains);
   void BindTarget(int width, int height);
   void ReleaseTarget();
 
   std::unique_ptr<GlProgram> sky_;
-  std::unique_ptr<GlProgram> lit_;
+  std::unique_ptr<GlProgram> lit_;        // fog worked out per pixel, for large faces
+  std::unique_ptr<GlProgram> vertexFog_;  // everything per vertex: the cheapest
+  std::unique_ptr<GlProgram> grain_;      // the ground's grain per pixel, fog per vertex
   std::unique_ptr<GlProgram> upscale_;
   ShapeGeometry geometry_;
   DrawListBuilder builder_;
   std::unique_ptr<GlMesh> skyDome_;
   std::unique_ptr<GlMesh> sun_;
   std::unique_ptr<GlMesh> staticBatch_;
+  StaticScenery scenery_;
   std::uint64_t staticVersion_ = 0;
   std::unique_ptr<GlMesh> moving_;
   std::unique_ptr<GlMesh> translucent_;
@@ -107,7 +117,11 @@ class GlRenderer {
   std::vector<TerrainMesh> terrains_;
   std::vector<RoadMesh> roads_;
   MeshVertices scratch_;
+  std::vector<std::uint32_t> scratchIndices_;
   std::vector<MeshChunk> visible_;
+  std::vector<MeshChunk> visibleWide_;
+  std::vector<MeshChunk> visibleCoarse_;
+  std::vector<std::pair<float, MeshChunk>> byDistance_;
   Target target_;
   RenderSettings settings_;
   FrameStats stats_;

@@ -62,7 +62,7 @@ float DistanceToRoad(const Terrain& t, float x, float z) {
 
 }  // namespace
 
-IndexedMesh BuildTerrainMesh(const Terrain& terrain, int step) {
+IndexedMesh BuildTerrainMesh(const Terrain& terrain, int step, float skirt) {
   IndexedMesh mesh;
   step = std::max(1, step);
   const int columns = terrain.columns(), rows = terrain.rows();
@@ -124,10 +124,45 @@ IndexedMesh BuildTerrainMesh(const Terrain& terrain, int step) {
             chunk.high = {std::max(chunk.high.x, p.x), std::max(chunk.high.y, p.y), std::max(chunk.high.z, p.z)};
           }
         }
+      if (skirt > 0.0f) {
+        // Round the tile's rim, each edge joined to a copy of itself hung below.
+        const std::uint32_t r1 = std::min(r0 + tile, h - 1), c1 = std::min(c0 + tile, w - 1);
+        std::vector<std::uint32_t> rim;
+        for (std::uint32_t c = c0; c < c1; ++c) rim.push_back(r0 * w + c);
+        for (std::uint32_t r = r0; r < r1; ++r) rim.push_back(r * w + c1);
+        for (std::uint32_t c = c1; c > c0; --c) rim.push_back(r1 * w + c);
+        for (std::uint32_t r = r1; r > r0; --r) rim.push_back(r * w + c0);
+        rim.push_back(rim.front());
+        const auto hung = static_cast<std::uint32_t>(mesh.vertices.size());
+        for (std::uint32_t k : rim) {
+          MeshVertex v = mesh.vertices[k];
+          v.position.y -= skirt;
+          mesh.vertices.push_back(v);
+        }
+        for (std::uint32_t i = 0; i + 1 < rim.size(); ++i) {
+          const std::uint32_t a = rim[i], b = rim[i + 1], d = hung + i, e = hung + i + 1;
+          mesh.indices.insert(mesh.indices.end(), {a, d, b, b, d, e});
+        }
+        chunk.low.y -= skirt;
+      }
       chunk.count = static_cast<std::uint32_t>(mesh.indices.size()) - chunk.first;
       mesh.chunks.push_back(chunk);
     }
   return mesh;
+}
+
+std::vector<std::vector<std::uint32_t>> NestTiles(const std::vector<MeshChunk>& coarse,
+                                                  const std::vector<MeshChunk>& fine) {
+  std::vector<std::vector<std::uint32_t>> nest(coarse.size());
+  for (std::uint32_t f = 0; f < fine.size(); ++f) {
+    const float x = 0.5f * (fine[f].low.x + fine[f].high.x), z = 0.5f * (fine[f].low.z + fine[f].high.z);
+    for (std::size_t c = 0; c < coarse.size(); ++c)
+      if (x >= coarse[c].low.x && x <= coarse[c].high.x && z >= coarse[c].low.z && z <= coarse[c].high.z) {
+        nest[c].push_back(f);
+        break;
+      }
+  }
+  return nest;
 }
 
 IndexedMesh BuildRoadRibbon(WaypointCircuit& circuit, const std::vector<const Terrain*>& terrains) {

@@ -24,8 +24,15 @@ struct IndexedMesh {
 inline constexpr int kTerrainTileCells = 16;  // grid points per tile side, at every step
 inline constexpr int kRoadChunkSamples = 24;
 
-// `step` takes every step-th grid point (1 for the full grid, 2 for a coarser one).
-IndexedMesh BuildTerrainMesh(const Terrain& terrain, int step);
+// `step` takes every step-th grid point (1 for the full grid, 2 for a coarser one). A
+// `skirt` above 0 hangs a strip that deep under each tile's edges, so a coarse tile next
+// to finer ones shows no slits where their edges part.
+IndexedMesh BuildTerrainMesh(const Terrain& terrain, int step, float skirt = 0.0f);
+
+// For each tile of a coarser mesh of the same terrain, the tiles of the finer one that
+// lie within it.
+std::vector<std::vector<std::uint32_t>> NestTiles(const std::vector<MeshChunk>& coarse,
+                                                  const std::vector<MeshChunk>& fine);
 
 inline constexpr float kRoadHalfWidth = 4.0f;  // to the outside of the edge lines
 inline constexpr float kRoadVerge = 1.2f;      // beyond them

@@ -71,19 +71,18 @@ std::vector<Vertex> Box() {
   return v;
 }
 
-std::vector<Vertex> Sphere() {
+std::vector<Vertex> Sphere(int rings = 10, int segments = 18) {
   std::vector<ProfilePoint> profile;
-  constexpr int kRings = 10;
-  for (int i = 0; i <= kRings; ++i) {
-    const float a = -0.5f * kPi + kPi * static_cast<float>(i) / kRings;
+  for (int i = 0; i <= rings; ++i) {
+    const float a = -0.5f * kPi + kPi * static_cast<float>(i) / static_cast<float>(rings);
     profile.push_back({0.5f * std::cos(a), 0.5f * std::sin(a), 0, true});
   }
-  std::vector<Vertex> v = Lathe(profile, 18);
+  std::vector<Vertex> v = Lathe(profile, segments);
   for (Vertex& x : v) x.normal = x.position.normalized();  // exact, also at the poles
   return v;
 }
 
-std::vector<Vertex> Can() {
+std::vector<Vertex> Can(int segments = 20) {
   return Lathe({{0.0f, -0.5f, kMetal},
                 {0.44f, -0.5f, kMetal},
                 {0.5f, -0.43f, 0},
@@ -93,12 +92,12 @@ std::vector<Vertex> Can() {
                 {0.44f, 0.5f, kMetal},
                 {0.40f, 0.47f, kMetal},
                 {0.0f, 0.47f, kMetal}},
-               20);
+               segments);
 }
 
 // A lathe about Y turned to spin about X: (x, y, z) -> (y, x, z) keeps the winding mirrored,
 // which does not matter without culling.
-std::vector<Vertex> Tyre() {
+std::vector<Vertex> Tyre(int segments = 24) {
   // Outer radius 0.5, width 1 (the placement scales it to the wheel).
   std::vector<Vertex> v = Lathe({{0.0f, -0.40f, kHubCentre},
                                  {0.10f, -0.40f, kSpoke},
@@ -114,7 +113,7 @@ std::vector<Vertex> Tyre() {
                                  {0.28f, 0.34f, kSpoke},
                                  {0.10f, 0.40f, kHubCentre},
                                  {0.0f, 0.40f, kHubCentre}},
-                                24);
+                                segments);
   for (Vertex& x : v) {
     x.position = {x.position.y, x.position.x, x.position.z};
     x.normal = {x.normal.y, x.normal.x, x.normal.z};
@@ -159,18 +158,52 @@ std::vector<Vertex> Arrow() {
 
 Vector3 Mix(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
 
+std::vector<Vertex> Cylinder(int segments) {
+  return Lathe({{0.0f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {0.0f, 0.5f, 0}}, segments);
+}
+std::vector<Vertex> Cone(int segments) { return Lathe({{0.0f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.0f, 0.5f, 0}}, segments); }
+
+bool Same(const Vertex& a, const Vertex& b) {
+  return a.part == b.part && (a.position - b.position).sqrMagnitude() < 1e-12f &&
+         (a.normal - b.normal).sqrMagnitude() < 1e-10f;
+}
+
+// Shares equal corners and drops triangles with no area (a lathe's caps and tips make
+// them), so each corner is transformed once.
+template <typename Mesh>
+Mesh Share(const std::vector<Vertex>& triangles) {
+  Mesh m;
+  for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    const Vector3 a = triangles[t].position, b = triangles[t + 1].position, c = triangles[t + 2].position;
+    if (Vector3::Cross(b - a, c - a).sqrMagnitude() < 1e-14f) continue;
+    for (std::size_t k = t; k < t + 3; ++k) {
+      std::uint32_t index = 0;
+      while (index < m.vertices.size() && !Same(m.vertices[index], triangles[k])) ++index;
+      if (index == m.vertices.size()) m.vertices.push_back(triangles[k]);
+      m.indices.push_back(index);
+    }
+  }
+  return m;
+}
+
 }  // namespace
 
 ShapeGeometry::ShapeGeometry() {
   units_[static_cast<std::size_t>(UnitShape::Box)] = Box();
-  units_[static_cast<std::size_t>(UnitShape::Cylinder)] =
-      Lathe({{0.0f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {0.0f, 0.5f, 0}}, 20);
+  units_[static_cast<std::size_t>(UnitShape::Cylinder)] = Cylinder(20);
   units_[static_cast<std::size_t>(UnitShape::Sphere)] = Sphere();
-  units_[static_cast<std::size_t>(UnitShape::Cone)] = Lathe({{0.0f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.0f, 0.5f, 0}}, 20);
+  units_[static_cast<std::size_t>(UnitShape::Cone)] = Cone(20);
   units_[static_cast<std::size_t>(UnitShape::Wedge)] = Wedge();
   units_[static_cast<std::size_t>(UnitShape::Can)] = Can();
   units_[static_cast<std::size_t>(UnitShape::Tyre)] = Tyre();
   units_[static_cast<std::size_t>(UnitShape::Arrow)] = Arrow();
+  for (std::size_t i = 0; i < units_.size(); ++i) fine_[i] = Share<Indexed>(units_[i]);
+  coarse_ = fine_;
+  coarse_[static_cast<std::size_t>(UnitShape::Cylinder)] = Share<Indexed>(Cylinder(8));
+  coarse_[static_cast<std::size_t>(UnitShape::Sphere)] = Share<Indexed>(Sphere(5, 8));
+  coarse_[static_cast<std::size_t>(UnitShape::Cone)] = Share<Indexed>(Cone(8));
+  coarse_[static_cast<std::size_t>(UnitShape::Can)] = Share<Indexed>(Can(8));
+  coarse_[static_cast<std::size_t>(UnitShape::Tyre)] = Share<Indexed>(Tyre(10));
 }
 
 Vector3 PartColor(UnitShape shape, int part, Vector3 color) {
@@ -212,6 +245,29 @@ void ShapeGeometry::Append(const DrawShape& shape, MeshVertices& out) const {
     out.push_back({p.position + r * Vector3::Scale(v.position, s), (r * Vector3::Scale(v.normal, inverse)).normalized(),
                    color, shape.alpha, glow});
   }
+}
+
+}  // namespace tr
+
+namespace tr {
+
+void ShapeGeometry::AppendIndexed(const DrawShape& shape, ShapeDetail detail, MeshVertices& out,
+                                  std::vector<std::uint32_t>& indices) const {
+  const ShapePlacement& p = shape.place;
+  const Vector3 s = p.scale;
+  if (std::fabs(s.x) < 1e-6f || std::fabs(s.y) < 1e-6f || std::fabs(s.z) < 1e-6f) return;
+  const Vector3 inverse{1.0f / s.x, 1.0f / s.y, 1.0f / s.z};
+  const Quaternion r = p.rotation.normalized();
+  const float glow = shape.glow ? 1.0f : 0.0f;
+  const auto i = static_cast<std::size_t>(shape.shape);
+  const Indexed& unit = detail == ShapeDetail::Fine ? fine_[i] : coarse_[i];
+  const auto base = static_cast<std::uint32_t>(out.size());
+  out.reserve(out.size() + unit.vertices.size());
+  for (const Vertex& v : unit.vertices)
+    out.push_back({p.position + r * Vector3::Scale(v.position, s), (r * Vector3::Scale(v.normal, inverse)).normalized(),
+                   PartColor(shape.shape, v.part, shape.color), shape.alpha, glow});
+  indices.reserve(indices.size() + unit.indices.size());
+  for (std::uint32_t k : unit.indices) indices.push_back(base + k);
 }
 
 }  // namespace tr

@@ -8,6 +8,7 @@
 // flat and points along +Z.
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -17,6 +18,9 @@ namespace tr {
 
 enum class UnitShape { Box, Cylinder, Sphere, Cone, Wedge, Can, Tyre, Arrow };
 inline constexpr int kUnitShapeCount = 8;
+
+// Round shapes far away get fewer sides: nobody counts them through the haze.
+enum class ShapeDetail { Fine, Coarse };
 
 // World placement of a unit shape: position + rotation * (scale * p).
 struct ShapePlacement {
@@ -47,9 +51,19 @@ class ShapeGeometry {
   const std::vector<Vertex>& Unit(UnitShape shape) const { return units_[static_cast<std::size_t>(shape)]; }
   // Appends the shape's triangles in world space; nothing for a shape of zero size.
   void Append(const DrawShape& shape, MeshVertices& out) const;
+  // The same shape with shared corners and without zero-area triangles, at the detail
+  // asked for: indices into `out` are appended to `indices`.
+  void AppendIndexed(const DrawShape& shape, ShapeDetail detail, MeshVertices& out,
+                     std::vector<std::uint32_t>& indices) const;
 
  private:
+  // A unit mesh whose corners are shared between its triangles.
+  struct Indexed {
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+  };
   std::array<std::vector<Vertex>, kUnitShapeCount> units_;
+  std::array<Indexed, kUnitShapeCount> fine_, coarse_;
 };
 
 Vector3 PartColor(UnitShape shape, int part, Vector3 color);

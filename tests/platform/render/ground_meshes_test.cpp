@@ -30,6 +30,20 @@ class GroundMeshesTest : public ::testing::Test {
   Engine engine;
 };
 
+TEST_F(GroundMeshesTest, CoarseTilesWithSkirtsHoldEachFineTileOnceAndHangBelowTheGround) {
+  const Terrain& t = MakeTerrain();
+  const IndexedMesh fine = BuildTerrainMesh(t, 1);
+  const IndexedMesh plain = BuildTerrainMesh(t, 2);
+  const IndexedMesh skirted = BuildTerrainMesh(t, 2, 8.0f);
+  ASSERT_EQ(skirted.chunks.size(), plain.chunks.size());
+  EXPECT_GT(skirted.indices.size(), plain.indices.size());
+  for (std::size_t i = 0; i < plain.chunks.size(); ++i) EXPECT_FLOAT_EQ(skirted.chunks[i].low.y, plain.chunks[i].low.y - 8.0f);
+  std::vector<int> seen(fine.chunks.size(), 0);
+  for (const auto& inside : NestTiles(skirted.chunks, fine.chunks))
+    for (std::uint32_t f : inside) ++seen[f];
+  EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](int n) { return n == 1; }));
+}
+
 TEST_F(GroundMeshesTest, TerrainMeshCoversTheGridInPiecesAndIsCoarserAtStepTwo) {
   const Terrain& t = MakeTerrain();
   const IndexedMesh full = BuildTerrainMesh(t, 1);
