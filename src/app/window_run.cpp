@@ -127,6 +127,13 @@ int RunWindow(RunContext& ctx) {
   std::optional<ScenarioRunner> runner;
   if (o.script) runner.emplace(LoadScenario(*o.script), engine, ctx.prefs, ctx.out);
   LoadFirstScene(engine, ctx);
+  if (settings.graphics.autoPreset) {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = name && IsSoftwareRenderer(name);
+    settings.graphics.render.preset = software ? GraphicsPreset::Low : GraphicsPreset::High;
+    log.Line(std::string("graphics: ") + (name ? name : "unknown renderer") + ", " + (software ? "low" : "high") +
+             " preset (set preset in settings.ini to choose)");
+  }
   GlRenderer renderer(log, settings.graphics.render);
 
   SdlDevices inputDevices(UsesDeviceAccelerometer(settings.bindings.tilt.source),

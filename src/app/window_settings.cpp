@@ -8,9 +8,10 @@ namespace tr {
 
 void DeclareGraphicsSettings(SettingsFile& settings) {
   settings.DescribeSection("graphics", "The window and how much the renderer draws.");
-  settings.DeclareChoice("graphics", "preset", "high", {"high", "low"},
+  settings.DeclareChoice("graphics", "preset", "auto", {"auto", "high", "low"},
                          "high: the full scenery, shading and effects. low: fewer and plainer objects,\n"
-                         "for weak or integrated graphics chips that cannot keep up.");
+                         "for weak or integrated graphics chips that cannot keep up. auto: low where the\n"
+                         "picture is drawn by the processor (no graphics driver), high otherwise.");
   settings.DeclareFloat("graphics", "render_scale", 1.0f, 0.25f, 1.0f,
                         "The 3D scene is drawn at this share of the window's pixels and stretched to fit;\n"
                         "the interface stays sharp. Lower it (0.5, 0.75) when the frame rate is low.");
@@ -27,7 +28,9 @@ void DeclareGraphicsSettings(SettingsFile& settings) {
 
 GraphicsSettings ReadGraphicsSettings(const SettingsFile& settings) {
   GraphicsSettings g;
-  g.render.preset = settings.GetString("graphics", "preset") == "low" ? GraphicsPreset::Low : GraphicsPreset::High;
+  const std::string preset = settings.GetString("graphics", "preset");
+  g.autoPreset = preset == "auto";
+  g.render.preset = preset == "low" ? GraphicsPreset::Low : GraphicsPreset::High;
   g.render.renderScale = settings.GetFloat("graphics", "render_scale");
   g.windowWidth = settings.GetInt("graphics", "window_width");
   g.windowHeight = settings.GetInt("graphics", "window_height");
@@ -44,6 +47,12 @@ GraphicsSettings WithCommandLine(GraphicsSettings graphics, const Options& optio
   if (options.fullscreen) graphics.fullscreen = true;
   if (options.windowedGiven) graphics.fullscreen = false;
   return graphics;
+}
+
+bool IsSoftwareRenderer(std::string_view glRenderer) {
+  for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+    if (glRenderer.find(name) != std::string_view::npos) return true;
+  return false;
 }
 
 WindowSettings LoadWindowSettings(const std::filesystem::path& dataFolder, const Options& options, Log& log) {

@@ -5,6 +5,7 @@
 // the file.
 
 #include <filesystem>
+#include <string_view>
 
 #include "app/command_line.h"
 #include "platform/core/log.h"
@@ -16,6 +17,7 @@ namespace tr {
 
 struct GraphicsSettings {
   RenderSettings render;
+  bool autoPreset = true;  // "auto": the window picks the preset once it knows the renderer
   int windowWidth = 1280;
   int windowHeight = 720;
   bool fullscreen = false;
@@ -24,6 +26,9 @@ struct GraphicsSettings {
 
 void DeclareGraphicsSettings(SettingsFile& settings);
 GraphicsSettings ReadGraphicsSettings(const SettingsFile& settings);
+// True for OpenGL drivers that draw with the processor (Mesa's llvmpipe and the like),
+// from the GL_RENDERER string: the "auto" preset takes low there.
+bool IsSoftwareRenderer(std::string_view glRenderer);
 // The command line's window options over the file's.
 GraphicsSettings WithCommandLine(GraphicsSettings graphics, const Options& options);
 

@@ -14,20 +14,20 @@
 namespace tr {
 namespace {
 
-TEST(WindowSettings, FirstRunWritesHighGraphicsAndLeavesTheFileAlone) {
+TEST(WindowSettings, FirstRunWritesAutoGraphicsAndLeavesTheFileAlone) {
   test::TempFolder dir;
   std::ostringstream out;
   Log log(out);
   WindowSettings s = LoadWindowSettings(dir.path(), Options{}, log);
   EXPECT_EQ(out.str(), "");
-  EXPECT_EQ(s.graphics.render.preset, GraphicsPreset::High);
+  EXPECT_TRUE(s.graphics.autoPreset);
   EXPECT_EQ(s.graphics.render.renderScale, 1.0f);
   EXPECT_EQ(s.graphics.windowWidth, 1280);
   EXPECT_EQ(s.graphics.windowHeight, 720);
   EXPECT_FALSE(s.graphics.fullscreen);
   EXPECT_TRUE(s.graphics.vsync);
   const std::string written = test::ReadFile(dir / "settings.ini");
-  for (const char* line : {"[graphics]", "preset = high", "render_scale = 1.0", "vsync = true", "[keyboard]",
+  for (const char* line : {"[graphics]", "preset = auto", "render_scale = 1.0", "vsync = true", "[keyboard]",
                            "[adverts]", "[games_service]"})
     EXPECT_NE(written.find(line), std::string::npos) << line;
 
@@ -38,6 +38,7 @@ TEST(WindowSettings, FirstRunWritesHighGraphicsAndLeavesTheFileAlone) {
   std::ostringstream again;
   Log log2(again);
   s = LoadWindowSettings(dir.path(), Options{}, log2);
+  EXPECT_FALSE(s.graphics.autoPreset);
   EXPECT_EQ(s.graphics.render.preset, GraphicsPreset::Low);
   EXPECT_EQ(s.graphics.render.renderScale, 1.0f);
   EXPECT_TRUE(s.graphics.fullscreen);
@@ -62,6 +63,18 @@ TEST(WindowSettings, CommandLineWinsOverTheFile) {
   g = WithCommandLine(file, ParseCommandLine({}));
   EXPECT_TRUE(g.fullscreen);
   EXPECT_EQ(g.windowWidth, 800);
+}
+
+TEST(WindowSettings, AutoPresetTakesLowOnlyOnSoftwareRenderers) {
+  const std::pair<const char*, bool> cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Google SwiftShader", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+      {"", false},
+  };
+  for (const auto& [name, software] : cases) EXPECT_EQ(IsSoftwareRenderer(name), software) << name;
 }
 
 TEST(FrameFigures, MedianAndNinetyNinthPercentile) {
