@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/frame_times.h"
 
 namespace tr {
@@ -29,5 +31,10 @@ class FrameFigures {
 
 // The process's peak resident memory, KiB.
 long PeakMemoryKiB();
+
+// The keys every --benchmark line has: the run's kind, frames, simulated and wall
+// seconds, their ratio, peak memory and the time spent loading before the first frame.
+nlohmann::json BenchmarkLine(const char* kind, long long frames, double simulatedSeconds, double wallSeconds,
+                             double loadSeconds);
 
 }  // namespace tr

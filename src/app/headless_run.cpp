@@ -128,14 +128,7 @@ int RunHeadless(RunContext& ctx) {
 
   if (o.benchmark) {
     double simulated = static_cast<double>(ran) * o.frameDt;
-    nlohmann::json b;
-    b["benchmark"] = "headless";
-    b["frames"] = ran;
-    b["simulated_seconds"] = simulated;
-    b["wall_seconds"] = wall;
-    b["ratio"] = wall > 0 ? simulated / wall : 0.0;
-    b["peak_memory_kib"] = PeakMemoryKiB();
-    b["load_seconds"] = loadSeconds;
+    nlohmann::json b = BenchmarkLine("headless", ran, simulated, wall, loadSeconds);
     frameTimes.AddTo(b);
     ctx.out << b.dump() << '\n';
   }

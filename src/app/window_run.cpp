@@ -217,14 +217,7 @@ int RunWindow(RunContext& ctx) {
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
 
   if (o.benchmark) {
-    nlohmann::json b;
-    b["benchmark"] = "window";
-    b["frames"] = frame;
-    b["simulated_seconds"] = simulated;
-    b["wall_seconds"] = wall;
-    b["ratio"] = wall > 0 ? simulated / wall : 0.0;
-    b["peak_memory_kib"] = PeakMemoryKiB();
-    b["load_seconds"] = loadSeconds;
+    nlohmann::json b = BenchmarkLine("window", frame, simulated, wall, loadSeconds);
     b["frame_ms_median"] = figures.MedianMs();
     b["frame_ms_p99"] = figures.P99Ms();
     b["draw_calls"] = figures.MedianDrawCalls();

@@ -26,8 +26,4 @@ class StoreWriteError : public StoreError {
   StoreWriteError(const std::filesystem::path& file, const std::vector<std::string>& keys, std::string_view reason);
 };
 
-// Escapes control characters so that a message built from file names, keys or
-// database text always stays on one line.
-std::string OneLine(std::string_view text);
-
 }  // namespace tr
