@@ -118,39 +118,13 @@ def tree(height=5.0, crown=(0.16, 0.45, 0.2)):
     ]
 
 
-def _lattice(x, z, seed):
-    m = 0xffffffff
-    h = ((x & m) * 374761393 + (z & m) * 668265263 + (seed & m) * 2246822519) & m
-    h = ((h ^ (h >> 13)) * 1274126177) & m
-    h ^= h >> 16
-    return (h & 0xffff) / 65535.0
-
-
-def _smooth(x, z, seed):
-    import math
-    fx, fz = math.floor(x), math.floor(z)
-    ix, iz = int(fx), int(fz)
-
-    def fade(t):
-        return t * t * (3 - 2 * t)
-    tx, tz = fade(x - fx), fade(z - fz)
-    a = _lattice(ix, iz, seed) + (_lattice(ix + 1, iz, seed) - _lattice(ix, iz, seed)) * tx
-    b = _lattice(ix, iz + 1, seed) + (_lattice(ix + 1, iz + 1, seed) - _lattice(ix, iz + 1, seed)) * tx
-    return a + (b - a) * tz
-
-
 def terrain_height(x, z, t):
     """The ground height of a Terrain's fields `t` at (x, z), as the game builds it (near
     enough to stand scenery on it)."""
     import math
-    scale, amp, total, s = max(t["hillScale"], 1.0), 1.0, 0.0, 0.0
-    for octave in range(3):
-        s += _smooth(x / scale, z / scale, t["seed"] + octave * 31) * amp
-        total += amp
-        scale *= 0.5
-        amp *= 0.45
+    from course_builder import _hills  # the one copy of the game's hill noise
     base = t.get("baseHeight", -0.05)
-    h = t["centreY"] + base + s / total * t["hillHeight"]
+    h = t["centreY"] + base + _hills(x, z, t["seed"], max(t["hillScale"], 1.0)) * t["hillHeight"]
     pts = t["roadPoints"]
     best, road_y = float("inf"), 0.0
     for a, b in zip(pts, pts[1:]):
