@@ -123,6 +123,7 @@ int RunWindow(RunContext& ctx) {
   // The interface layer draws the scenes' texts, buttons and images and serves the
   // components' immediate-mode passes (registered before any scene asks for it).
   ImGuiLayer interfaceLayer(engine, window->window(), window->glContext());
+  interfaceLayer.RecordTexts(screenshot && screenshot->layout);
 
   std::optional<ScenarioRunner> runner;
   if (o.script) runner.emplace(LoadScenario(*o.script), engine, ctx.prefs, ctx.out);
@@ -205,8 +206,9 @@ int RunWindow(RunContext& ctx) {
     window->Swap();
     if (!visible) SDL_Delay(10);
     pacer.AfterSwap();
-    // The first frame makes every mesh and shader: it is not what a frame costs.
-    if (frame > 1) {
+    // The first frame makes every mesh and shader: it is not what a frame costs. Kept
+    // only for the benchmark line, so a long ride does not grow a list of every frame.
+    if (o.benchmark && frame > 1) {
       figures.Add(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count(),
                   renderer.lastFrameStats().drawCalls, renderer.lastFrameStats().triangles);
     }

@@ -37,7 +37,8 @@ class ImGuiLayer final : public ImmediateGuiHost, public ImmediateGui {
   bool ProcessEvent(const SDL_Event& event);
   // Draws this frame's interface into the current framebuffer.
   void RenderDrawData();
-  // The texts the scenes' interface drew this frame, in window points.
+  // The texts the scenes' interface drew this frame, in window points, once asked for.
+  void RecordTexts(bool on) { scene_.RecordTexts(on); }
   const std::vector<DrawnText>& drawnTexts() const { return scene_.drawnTexts(); }
 
   // ImmediateGuiHost

@@ -330,7 +330,7 @@ void SceneInterface::Draw(Engine& engine, const InterfaceFonts& fonts, bool cove
         }
       }
       DrawBoxedText(list, fonts, textSize, face, label, TextAlign::Center, textColor);
-      if (e.text) drawnTexts_.push_back({e.object->name(), e.text->Get(), face, e.autoPlaced});
+      if (e.text && recordTexts_) drawnTexts_.push_back({e.object->name(), e.text->Get(), face, e.autoPlaced});
       continue;
     }
     if (e.image) {
@@ -349,7 +349,7 @@ void SceneInterface::Draw(Engine& engine, const InterfaceFonts& fonts, bool cove
         alpha *= 0.25f + 0.75f * static_cast<float>(0.5 + 0.5 * std::cos(phase * 6.283185307179586));
       }
       DrawBoxedText(list, fonts, size, r, t.Get(), AlignOf(t), {t.color.x, t.color.y, t.color.z, alpha});
-      drawnTexts_.push_back({e.object->name(), t.Get(), r, e.autoPlaced});
+      if (recordTexts_) drawnTexts_.push_back({e.object->name(), t.Get(), r, e.autoPlaced});
     }
   }
 

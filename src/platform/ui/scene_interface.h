@@ -61,7 +61,9 @@ class SceneInterface {
   void FingerDown(std::int64_t finger, ImVec2 at);
   void FingerUp(std::int64_t finger);
 
-  // Every text of the last Draw, in drawing order: for screenshots that check them.
+  // Every text of the last Draw, in drawing order, kept only once asked for: for
+  // screenshots that check them (a plain frame copies no strings).
+  void RecordTexts(bool on) { recordTexts_ = on; }
   const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
 
  private:
@@ -80,6 +82,7 @@ class SceneInterface {
   std::vector<Placed> placed_;  // the last Draw's buttons and panels that take input, in drawing order
   std::vector<FingerEvent> fingerEvents_;
   std::vector<DrawnText> drawnTexts_;
+  bool recordTexts_ = false;
   std::map<std::int64_t, Ref<UiButton>> fingersHeld_;
   Ref<UiButton> pointerHeld_;  // pressed through ImGui: mouse or navigation
 };
