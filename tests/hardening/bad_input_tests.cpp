@@ -230,12 +230,6 @@ const std::vector<BadInputCase>& Cases() {
   return cases;
 }
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -250,7 +244,7 @@ std::string PrivateMountCommand() {
     const std::string unshare = geteuid() == 0 ? "unshare -m" : "unshare -rm";
     TempFolder probe;
     const std::string test = unshare + " sh -c " +
-                             Quote("mount -t tmpfs -o size=64k tmpfs " + Quote(probe.path().string())) +
+                             ShellQuote("mount -t tmpfs -o size=64k tmpfs " + ShellQuote(probe.path().string())) +
                              " >/dev/null 2>&1";
     return std::system(test.c_str()) == 0 ? unshare : std::string();
   }();
@@ -273,23 +267,23 @@ Outcome RunDirectly(const Prepared& p, const Workspace& ws) {
 
 Outcome RunInPrivateMount(const BadInputCase& c, const Prepared& p, const Workspace& ws) {
   const auto& t = ws.temp;
-  std::string sh = "M=" + Quote((t / "mnt").string()) + "; DATA=" + Quote(ws.data.string()) + "\n";
+  std::string sh = "M=" + ShellQuote((t / "mnt").string()) + "; DATA=" + ShellQuote(ws.data.string()) + "\n";
   sh += "mkdir -p \"$M\" && mount -t tmpfs -o size=128k tmpfs \"$M\" || exit 90\n";
   if (c.progress) {
     const auto seed = t.Write("seed.scenario", kSeed);
-    sh += Quote(TRAILRIDER_BIN) + " --headless --flow " + Quote(Foundation()) + " --frames 1 --data-dir \"$DATA\"" +
-          " --script " + Quote(seed.string()) + " >/dev/null 2>&1 || exit 91\n";
-    sh += "cp \"$DATA/prefs.sqlite\" " + Quote((t / "before").string()) + "\n";
+    sh += ShellQuote(TRAILRIDER_BIN) + " --headless --flow " + ShellQuote(Foundation()) + " --frames 1 --data-dir \"$DATA\"" +
+          " --script " + ShellQuote(seed.string()) + " >/dev/null 2>&1 || exit 91\n";
+    sh += "cp \"$DATA/prefs.sqlite\" " + ShellQuote((t / "before").string()) + "\n";
   }
-  sh += p.mountSetup + "\n" + Quote(TRAILRIDER_BIN);
-  for (const auto& a : p.args) sh += " " + Quote(a);
-  sh += " >" + Quote((t / "out").string()) + " 2>" + Quote((t / "err").string()) + " </dev/null\n";
-  sh += "echo $? >" + Quote((t / "status").string()) + "\n";
-  sh += "cat \"$DATA/prefs.sqlite\" >" + Quote((t / "after").string()) + " 2>/dev/null; true\n";
+  sh += p.mountSetup + "\n" + ShellQuote(TRAILRIDER_BIN);
+  for (const auto& a : p.args) sh += " " + ShellQuote(a);
+  sh += " >" + ShellQuote((t / "out").string()) + " 2>" + ShellQuote((t / "err").string()) + " </dev/null\n";
+  sh += "echo $? >" + ShellQuote((t / "status").string()) + "\n";
+  sh += "cat \"$DATA/prefs.sqlite\" >" + ShellQuote((t / "after").string()) + " 2>/dev/null; true\n";
   const auto script = t.Write("case.sh", sh);
 
   Outcome o;
-  const int rc = std::system((PrivateMountCommand() + " sh " + Quote(script.string())).c_str());
+  const int rc = std::system((PrivateMountCommand() + " sh " + ShellQuote(script.string())).c_str());
   if (rc != 0) o.problems.push_back("the private mount set-up failed: " + std::to_string(rc));
   o.run.exitCode = std::atoi(ReadFile(t / "status").c_str());
   o.run.out = ReadFile(t / "out");

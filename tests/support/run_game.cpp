@@ -13,16 +13,6 @@
 namespace tr::test {
 
 namespace {
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) {
-    if (c == '\'')
-      q += "'\\''";
-    else
-      q += c;
-  }
-  return q + "'";
-}
 }  // namespace
 
 std::string ReadFile(const std::filesystem::path& p) {
@@ -58,9 +48,9 @@ std::filesystem::path TempFolder::Write(const std::string& name, const std::stri
 
 GameRun RunGame(const std::vector<std::string>& args) {
   TempFolder io;
-  std::string cmd = Quote(TRAILRIDER_BIN);
-  for (const auto& a : args) cmd += " " + Quote(a);
-  cmd += " >" + Quote((io / "out").string()) + " 2>" + Quote((io / "err").string()) + " </dev/null";
+  std::string cmd = ShellQuote(TRAILRIDER_BIN);
+  for (const auto& a : args) cmd += " " + ShellQuote(a);
+  cmd += " >" + ShellQuote((io / "out").string()) + " 2>" + ShellQuote((io / "err").string()) + " </dev/null";
   int status = std::system(cmd.c_str());
   GameRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -86,6 +76,12 @@ std::vector<nlohmann::json> GameRun::dumps(const std::string& kind) const {
     if (d.value("dump", "") == kind) out.push_back(d);
   }
   return out;
+}
+
+std::string ShellQuote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
 }
 
 }  // namespace tr::test

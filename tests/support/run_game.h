@@ -38,6 +38,9 @@ class TempFolder {
 };
 
 std::string ReadFile(const std::filesystem::path& p);
+
+// `s` as one word for /bin/sh, in single quotes.
+std::string ShellQuote(const std::string& s);
 std::filesystem::path FixturePath(const std::string& relative);
 
 }  // namespace tr::test

@@ -14,12 +14,6 @@
 namespace tr {
 namespace {
 
-std::string Quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 // The fixture's camera (tests/fixtures/render/generate.py).
 const Vector3 kCameraPosition{0, 5, -12};
 const Quaternion kCameraRotation = Quaternion::Euler(12, 0, 0);
@@ -67,11 +61,11 @@ TEST(FixtureScreenshot, TerrainShapeAndRoadShowWhereExpected) {
     GTEST_SKIP() << "xvfb-run is not on PATH (scripts/install-deps installs xvfb)";
   test::TempFolder dir;
   const auto shot = dir / "frame.png";
-  const std::string cmd = "ALSOFT_DRIVERS=null TRAILRIDER_SCREENSHOT=" + Quoted(shot.string()) +
+  const std::string cmd = "ALSOFT_DRIVERS=null TRAILRIDER_SCREENSHOT=" + test::ShellQuote(shot.string()) +
                           " TRAILRIDER_SCREENSHOT_FRAME=30 xvfb-run -a -s '-screen 0 1280x720x24' " +
-                          Quoted(TRAILRIDER_BIN) + " --flow " + Quoted(test::FixturePath("render/list.json").string()) +
-                          " --data-dir " + Quoted((dir / "data").string()) + " >" + Quoted((dir / "out").string()) +
-                          " 2>" + Quoted((dir / "err").string()) + " </dev/null";
+                          test::ShellQuote(TRAILRIDER_BIN) + " --flow " + test::ShellQuote(test::FixturePath("render/list.json").string()) +
+                          " --data-dir " + test::ShellQuote((dir / "data").string()) + " >" + test::ShellQuote((dir / "out").string()) +
+                          " 2>" + test::ShellQuote((dir / "err").string()) + " </dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << test::ReadFile(dir / "err");
   auto decoded = test::DecodeStoredPng(test::ReadFile(shot));
   ASSERT_TRUE(std::holds_alternative<test::DecodedPng>(decoded)) << std::get<std::string>(decoded);

@@ -21,12 +21,6 @@
 namespace tr {
 namespace {
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 struct Band {
   double r = 0, g = 0, b = 0;
 };
@@ -116,16 +110,16 @@ TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
     const auto layout = folder / (shot.name + ".json");
     std::filesystem::remove(png);
     std::filesystem::remove(layout);
-    std::string cmd = "ALSOFT_DRIVERS=null TRAILRIDER_SCREENSHOT=" + Quote(png.string()) +
+    std::string cmd = "ALSOFT_DRIVERS=null TRAILRIDER_SCREENSHOT=" + test::ShellQuote(png.string()) +
                       " TRAILRIDER_SCREENSHOT_FRAME=" + std::to_string(shot.frame) +
-                      " TRAILRIDER_SCREENSHOT_LAYOUT=" + Quote(layout.string()) +
+                      " TRAILRIDER_SCREENSHOT_LAYOUT=" + test::ShellQuote(layout.string()) +
                       (shot.width != 1280 || shot.height != 720
                            ? " TRAILRIDER_SCREENSHOT_RESIZE=" + std::to_string(shot.width) + "x" + std::to_string(shot.height)
                            : std::string()) +
-                      " xvfb-run -a -s '-screen 0 1280x720x24' " + Quote(TRAILRIDER_BIN) +
-                      " --size 1280x720 --frame-dt 0.0166666667 --data-dir " + Quote((dir / "data").string());
-    for (const std::string& a : shot.args) cmd += " " + Quote(a);
-    cmd += " >" + Quote((dir / "out").string()) + " 2>" + Quote((dir / "err").string()) + " </dev/null";
+                      " xvfb-run -a -s '-screen 0 1280x720x24' " + test::ShellQuote(TRAILRIDER_BIN) +
+                      " --size 1280x720 --frame-dt 0.0166666667 --data-dir " + test::ShellQuote((dir / "data").string());
+    for (const std::string& a : shot.args) cmd += " " + test::ShellQuote(a);
+    cmd += " >" + test::ShellQuote((dir / "out").string()) + " 2>" + test::ShellQuote((dir / "err").string()) + " </dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << test::ReadFile(dir / "err");
 
     auto decoded = test::DecodeStoredPng(test::ReadFile(png));
