@@ -12,9 +12,6 @@
 
 namespace tr::test {
 
-namespace {
-}  // namespace
-
 std::string ReadFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream ss;
