@@ -13,6 +13,7 @@
 #include "platform/core/number_format.h"
 #include "platform/store/preference_store.h"
 #include "state/pref_keys.h"
+#include "state/stored_counts.h"
 
 namespace tr {
 
@@ -29,10 +30,6 @@ std::optional<std::string> CourseAchievement(const GameServicesIds& ids, int sce
     case 4: return ids.achievement_hill_city;
     default: return std::nullopt;
   }
-}
-
-void AddToStoredInt(PreferenceStore& prefs, std::string_view key, int amount) {
-  prefs.SetInt(key, prefs.GetInt(key, 0) + amount);
 }
 
 }  // namespace
@@ -172,8 +169,7 @@ void Timer::WinGame() {
   if (AnyCheckpointActive()) return;
 
   // Paid on every winning tick: resuming time after a win (pause, continue) pays again.
-  AddToStoredInt(engine().prefs(), keys::Coins, Wygrana);
-  AddToStoredInt(engine().prefs(), keys::Coinpoints, Wygrana);
+  AddEarning(engine().prefs(), Wygrana);
 
   youWin->SetActive(true);
   check->SetActive(false);
@@ -244,8 +240,7 @@ TimedSequence Timer::Checkdodaj() {
   co_await WaitSeconds(2);
   MonetyAnim->SetActive(false);
   PreferenceStore& prefs = engine().prefs();
-  AddToStoredInt(prefs, keys::Coins, Nagrodacheck);
-  AddToStoredInt(prefs, keys::Coinpoints, Nagrodacheck);
+  AddEarning(prefs, Nagrodacheck);
   Coins = prefs.GetInt(keys::Coins, 0);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/number_format.h"
 #include "platform/store/preference_store.h"
 #include "state/pref_keys.h"
+#include "state/stored_counts.h"
 #include "vehicle/drive_formulas.h"
 
 namespace tr {
@@ -17,7 +18,7 @@ namespace tr {
 
 void CarController::OnCreate() {
   PreferenceStore& prefs = engine().prefs();
-  prefs.SetInt(keys::Licznikdoreklamy, prefs.GetInt(keys::Licznikdoreklamy, 0) + 1);
+  AddToStoredCount(prefs, keys::Licznikdoreklamy, 1);
   m_Topspeed = static_cast<float>(prefs.GetInt(keys::TopSpeed, 0));
   przyspieszenie1ster = static_cast<float>(prefs.GetInt(keys::Traction, 0));
   TypSterowania = prefs.GetInt(keys::TypSterowania, 0);
