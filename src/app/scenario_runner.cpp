@@ -174,6 +174,8 @@ void ScenarioRunner::Dump(const ScenarioCommand& c, long long frame) {
   } else if (a[0] == "scene") {
     d["index"] = engine_.scenes().loadedSceneIndex();
     d["name"] = engine_.scenes().loadedSceneName();
+    // Timed sequences alive, waiting or not: work that piles up shows here first.
+    d["sequences"] = engine_.sequences().runningCount();
   } else if (a[0] == "components") {
     d["type"] = a[1];
     nlohmann::json names = nlohmann::json::array();
