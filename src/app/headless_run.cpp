@@ -26,6 +26,8 @@
 #include "scenes/scene_error.h"
 #include "scenes/scene_file.h"
 #include "scenes/scene_list.h"
+#include "state/first_run.h"
+#include "state/pref_keys.h"
 
 namespace tr {
 
@@ -36,6 +38,9 @@ constexpr double kDefaultHeadlessSeconds = 60.0;
 }  // namespace
 
 void LoadFirstScene(Engine& engine, RunContext& ctx) {
+  // The first start of any flow stores the stock vehicle, as the phone menu's first run
+  // does: a course entered straight on a fresh data folder has a top speed to ride with.
+  if (ctx.prefs.GetInt(keys::FirstTime, 0) == 0) StoreStockVehicle(ctx.prefs);
   int index = 0;
   if (ctx.options.scene) {
     const std::string& s = *ctx.options.scene;

@@ -182,7 +182,7 @@ void CarController::CapSpeed() {
 }
 
 void CarController::CalculateGearFactor() {
-  const float f = std::fabs(CurrentSpeed() / m_Topspeed);
+  const float f = drive::TopSpeedShare(CurrentSpeed(), m_Topspeed);
   const float n = static_cast<float>(NoOfGears);
   const float target = mathf::InverseLerp(static_cast<float>(m_GearNum) / n, static_cast<float>(m_GearNum + 1) / n, f);
   m_GearFactor = mathf::Lerp(m_GearFactor, target, engine().time().deltaTime() * 5.0f);
@@ -197,7 +197,7 @@ void CarController::CalculateRevs() {
 }
 
 void CarController::GearChanging() {
-  m_GearNum = drive::GearAfterChange(m_GearNum, std::fabs(CurrentSpeed() / m_Topspeed), NoOfGears);
+  m_GearNum = drive::GearAfterChange(m_GearNum, drive::TopSpeedShare(CurrentSpeed(), m_Topspeed), NoOfGears);
 }
 
 void CarController::AddDownForce() {
