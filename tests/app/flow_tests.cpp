@@ -86,7 +86,6 @@ TEST(Flows, CabinetCoinStartInstructionsAndTheEasyCourse) {
   EXPECT_EQ(prefs[0]["prefs"]["FirstTime"]["value"], 1);
 }
 
-
 struct FreshEntryCase {
   const char* name;
   const char* flow;
@@ -130,12 +129,12 @@ TEST_P(FreshEntry, TheCourseCanBeRiddenAndItsNumbersAreNumbers) {
   EXPECT_EQ(prefs["Traction"]["value"], 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FreshEntry,
-    ::testing::Values(FreshEntryCase{"PhoneCourse1", "phone", "1", "", 76, true},
-                      FreshEntryCase{"CabinetEasyCourse", "cabinet", "2", "", 76, true},
-                      FreshEntryCase{"TopSpeedZero", "phone", "1", "0 pref int TopSpeed 0\n", 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FreshEntry,
+                         ::testing::Values(FreshEntryCase{"PhoneCourse1", "phone", "1", "", 76, true},
+                                           FreshEntryCase{"CabinetEasyCourse", "cabinet", "2", "", 76, true},
+                                           FreshEntryCase{"TopSpeedZero", "phone", "1", "0 pref int TopSpeed 0\n", 0,
+                                                          false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tr::test

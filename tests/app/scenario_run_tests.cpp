@@ -20,7 +20,8 @@ TEST(ScenarioRun, FixtureDumpsWhatTheScriptAsks) {
 
   auto scenes = run.dumps("scene");
   ASSERT_EQ(scenes.size(), 2u);
-  EXPECT_EQ(scenes[0], (nlohmann::json{{"frame", 0}, {"dump", "scene"}, {"index", 0}, {"name", "first"}, {"sequences", 0}}));
+  EXPECT_EQ(scenes[0],
+            (nlohmann::json{{"frame", 0}, {"dump", "scene"}, {"index", 0}, {"name", "first"}, {"sequences", 0}}));
   EXPECT_EQ(scenes[1]["index"], 1);
   EXPECT_EQ(scenes[1]["name"], "second");
 

@@ -105,7 +105,6 @@ TEST(Soak, ThirtyMinutesOfRidesKeepMemoryFlat) {
 #endif
 }
 
-
 struct FrozenCase {
   const char* name;
   const char* script;  // brings course 1 into the frozen state within its first seconds
@@ -119,8 +118,8 @@ TEST_P(FrozenSoak, ThirtyMinutesStandingStillPileUpNothing) {
   for (int m = 1; m <= kMinutes; ++m) script += std::to_string(m * kFramesPerMinute - 1) + " dump scene\n";
   const auto scriptFile = folder.Write("frozen.scenario", script);
   // No --benchmark: its list of frame times would grow with the run and hide the game's own memory.
-  GameProcess game({"--headless", "--scene", "1", "--frames", std::to_string(kMinutes * kFramesPerMinute),
-                    "--data-dir", (folder / "data").string(), "--script", scriptFile.string()},
+  GameProcess game({"--headless", "--scene", "1", "--frames", std::to_string(kMinutes * kFramesPerMinute), "--data-dir",
+                    (folder / "data").string(), "--script", scriptFile.string()},
                    "", folder / "err");
 
   struct Mark {
@@ -148,8 +147,7 @@ TEST_P(FrozenSoak, ThirtyMinutesStandingStillPileUpNothing) {
   std::cout << GetParam().name << ": sequences alive " << first.sequences << " at minute 1, " << late.sequences
             << " at minute " << kMinutes << "; mean frame " << first.frameMs << " ms in minute 1, "
             << marks.at(1).frameMs << " ms in minute 2, " << late.frameMs << " ms in minute " << kMinutes
-            << "; RSS (KiB) minute 5 "
-            << early.rss << ", minute " << kMinutes << " " << late.rss << "\n";
+            << "; RSS (KiB) minute 5 " << early.rss << ", minute " << kMinutes << " " << late.rss << "\n";
 
   // The work of a frame is what is alive: the same handful of waits from the first
   // minute to the last.
@@ -163,15 +161,17 @@ TEST_P(FrozenSoak, ThirtyMinutesStandingStillPileUpNothing) {
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, FrozenSoak,
-    ::testing::Values(
-        // All checkpoints off: the first tick wins and freezes time; the notices of all
-        // three checkpoints have started and can never end.
-        FrozenCase{"OnTheWinPanel", "10 activate checkpoint1 0\n10 activate checkpoint2 0\n10 activate checkpoint3 0\n"},
-        // Checkpoint 1's one-second notice is up when the rider pauses.
-        FrozenCase{"PausedDuringTheCheckpointNotice", "10 activate checkpoint1 0\n40 press PauseButton\n41 release PauseButton\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, FrozenSoak,
+                         ::testing::Values(
+                             // All checkpoints off: the first tick wins and freezes time; the notices of all
+                             // three checkpoints have started and can never end.
+                             FrozenCase{
+                                 "OnTheWinPanel",
+                                 "10 activate checkpoint1 0\n10 activate checkpoint2 0\n10 activate checkpoint3 0\n"},
+                             // Checkpoint 1's one-second notice is up when the rider pauses.
+                             FrozenCase{"PausedDuringTheCheckpointNotice",
+                                        "10 activate checkpoint1 0\n40 press PauseButton\n41 release PauseButton\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tr::test

@@ -1,7 +1,8 @@
 // Stored counts at the ends of the int range, in real headless runs on a fresh data
 // folder: every earning, can, purchase and ride stops at the top of the range instead of
 // wrapping round, the lifetime total never falls, and a count an edited file left out of
-// its sane range is taken as it is and only moved the way the amount says.
+// its sane range is taken as it is and only moved the way the amount says. Frames are
+// 0.02 s, so the course timer ticks every 50.
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,9 @@ struct LimitCase {
   const char* name;
   const char* flow;  // "phone" or a fixture list
   int scene;
-  std::string script;                  // acts before frame `at`
-  long at;                             // the frame whose prefs (and texts) are checked
-  std::map<std::string, int> expect;   // stored ints at `at`
+  std::string script;                        // acts before frame `at`
+  long at;                                   // the frame whose prefs (and texts) are checked
+  std::map<std::string, int> expect;         // stored ints at `at`
   std::map<std::string, std::string> texts;  // read-outs at `at`
 };
 
@@ -35,41 +36,78 @@ std::string Prefs(const std::map<std::string, int>& start) {
   return s;
 }
 
-// All three checkpoints of course 1 off at frame 10: the tick of frame 60 pays the win.
-const std::string kWin =
-    "10 activate checkpoint1 0\n10 activate checkpoint2 0\n10 activate checkpoint3 0\n";
+// All three checkpoints of course 1 off at frame 10: the first tick (frame 50) pays the win.
+const std::string kWin = "10 activate checkpoint1 0\n10 activate checkpoint2 0\n10 activate checkpoint3 0\n";
 
 std::vector<LimitCase> Cases() {
   return {
-      {"ACourseWinStopsBothBalancesAtTheTop", "phone", 1,
-       Prefs({{"Coins", 2147483600}, {"Coinpoints", 2147483600}}) + kWin, 200,
-       {{"Coins", kTop}, {"Coinpoints", kTop}}, {}},
-      // Checkpoint 1 is seen by the tick of frame 60 and paid two seconds later.
-      {"ACheckpointRewardStopsAtTheTop", "phone", 1,
-       Prefs({{"Coins", 2147483640}, {"Coinpoints", 2147483640}}) + "10 activate checkpoint1 0\n", 300,
-       {{"Coins", kTop}, {"Coinpoints", kTop}}, {{"Cointext", "2147483647"}}},
-      {"TheLifetimeTotalStaysAtTheTopWhileTheBalanceGrows", "phone", 1,
-       Prefs({{"Coins", 0}, {"Coinpoints", kTop}}) + kWin, 200, {{"Coins", 150}, {"Coinpoints", kTop}}, {}},
-      {"AnEditedNegativeBalanceIsTakenAsItIsAndAWinOnlyRaisesIt", "phone", 1,
-       Prefs({{"Coins", kBottom}, {"Coinpoints", -5}}) + kWin, 200,
-       {{"Coins", kBottom + 150}, {"Coinpoints", 145}}, {}},
-      {"TheRideCounterStopsAtTheTop", "phone", 1, Prefs({{"Licznikdoreklamy", kTop}}), 5,
-       {{"Licznikdoreklamy", kTop}}, {}},
+      {"ACourseWinStopsBothBalancesAtTheTop",
+       "phone",
+       1,
+       Prefs({{"Coins", 2147483600}, {"Coinpoints", 2147483600}}) + kWin,
+       200,
+       {{"Coins", kTop}, {"Coinpoints", kTop}},
+       {}},
+      // Checkpoint 1 is seen by the first tick and paid two seconds later, in frame 150.
+      {"ACheckpointRewardStopsAtTheTop",
+       "phone",
+       1,
+       Prefs({{"Coins", 2147483640}, {"Coinpoints", 2147483640}}) + "10 activate checkpoint1 0\n",
+       300,
+       {{"Coins", kTop}, {"Coinpoints", kTop}},
+       {{"Cointext", "2147483647"}}},
+      {"TheLifetimeTotalStaysAtTheTopWhileTheBalanceGrows",
+       "phone",
+       1,
+       Prefs({{"Coins", 0}, {"Coinpoints", kTop}}) + kWin,
+       200,
+       {{"Coins", 150}, {"Coinpoints", kTop}},
+       {}},
+      {"AnEditedNegativeBalanceIsTakenAsItIsAndAWinOnlyRaisesIt",
+       "phone",
+       1,
+       Prefs({{"Coins", kBottom}, {"Coinpoints", -5}}) + kWin,
+       200,
+       {{"Coins", kBottom + 150}, {"Coinpoints", 145}},
+       {}},
+      {"TheRideCounterStopsAtTheTop",
+       "phone",
+       1,
+       Prefs({{"Licznikdoreklamy", kTop}}),
+       5,
+       {{"Licznikdoreklamy", kTop}},
+       {}},
       // The crates drop into a can (and the rider rides on for another).
-      {"AnEnergyCanStopsTheCountAtTheTop", "course_scene/list.json", 5,
-       Prefs({{"LiczbaBoostow", kTop}}) + "10 call Player CarController Gaz\n", 400,
-       {{"LiczbaBoostow", kTop}}, {{"BoostCount", "2147483647"}}},
+      {"AnEnergyCanStopsTheCountAtTheTop",
+       "course_scene/list.json",
+       5,
+       Prefs({{"LiczbaBoostow", kTop}}) + "10 call Player CarController Gaz\n",
+       400,
+       {{"LiczbaBoostow", kTop}},
+       {{"BoostCount", "2147483647"}}},
       // The menu's adverts are ready a second after start-up.
-      {"ARewardedVideoStopsBothBalancesAtTheTop", "phone", 0,
+      {"ARewardedVideoStopsBothBalancesAtTheTop",
+       "phone",
+       0,
        Prefs({{"Coins", 2147483600}, {"Coinpoints", 2147483600}}) + "90 call MainMenu MenuGlowne WatchAdForCoins\n",
-       95, {{"Coins", kTop}, {"Coinpoints", kTop}}, {}},
-      {"BoughtEnergyStopsTheCountAtTheTop", "phone", 0,
-       Prefs({{"Coins", 1000}, {"LiczbaBoostow", kTop - 1}}) + "10 call MainMenu MenuGlowne BuyEnergy\n", 15,
-       {{"Coins", 900}, {"LiczbaBoostow", kTop}}, {}},
+       95,
+       {{"Coins", kTop}, {"Coinpoints", kTop}},
+       {}},
+      {"BoughtEnergyStopsTheCountAtTheTop",
+       "phone",
+       0,
+       Prefs({{"Coins", 1000}, {"LiczbaBoostow", kTop - 1}}) + "10 call MainMenu MenuGlowne BuyEnergy\n",
+       15,
+       {{"Coins", 900}, {"LiczbaBoostow", kTop}},
+       {}},
       // The menu clears the packs as it starts; a file edited meanwhile is what is there.
-      {"BoughtResetPacksStopAtTheTop", "phone", 0,
+      {"BoughtResetPacksStopAtTheTop",
+       "phone",
+       0,
        Prefs({{"Coins", 1000}}) + "5 pref int ExtraReset 2147483647\n10 call MainMenu MenuGlowne ExtraResetStart\n",
-       15, {{"Coins", 940}, {"ExtraReset", kTop}}, {}},
+       15,
+       {{"Coins", 940}, {"ExtraReset", kTop}},
+       {}},
   };
 }
 

@@ -176,8 +176,8 @@ TEST(RunTimer, OnCourseOneProgressPastTheGateCountsTwoOfThree) {
   for (long f : {62, 121, 182, 302, 602}) s.At(f, "dump text CzekpointText");
   s.At(602, "dump prefs").At(602, "dump object checkpoint1");
   auto file = folder.Write("ride.scenario", s.str());
-  GameRun run = RunGame({"--headless", "--scene", "1", "--data-dir", (folder / "data").string(), "--script",
-                         file.string()});
+  GameRun run =
+      RunGame({"--headless", "--scene", "1", "--data-dir", (folder / "data").string(), "--script", file.string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   DumpIndex d;
   d.Index(run);

@@ -199,7 +199,6 @@ TEST_F(AdvertsRunTest, AnUnusableNoFillIsReportedWithFileAndLineAndAdvertsStillC
   EXPECT_EQ(Showing(run), (std::vector<std::string>{"interstitial"}));
 }
 
-
 struct ResultPanelCase {
   const char* name;
   int ridesBefore;     // rides started since the menu before this one
