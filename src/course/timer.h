@@ -75,7 +75,7 @@ class Timer : public ComponentOf<Timer> {
   void ContinueGame();
   void RestartGame();
   void EndGame();
-  // Interstitial buttons of the result panels; the advert flow is not in the game yet.
+  // Interstitial buttons of the result panels, paced by the ride counter.
   void ShowDefaultAd();
   void ShowDefaultAdQuit();
 
