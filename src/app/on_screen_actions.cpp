@@ -36,13 +36,16 @@ void OnScreenActions::BeforeFrame(SdlInput& input, Engine& engine) {
   const bool throttle = input.Held(InputAction::Throttle);
   if (throttle != throttleHeld_) {
     throttleHeld_ = throttle;
-    if (throttle) {
-      throttle_ = Ref<UiButton>(FindLiveButton(engine, kThrottle));
-      if (throttle_) engine.Guard([&] { throttle_->Press(); });
-    } else if (throttle_) {
+    if (!throttle && throttle_) {
       engine.Guard([&] { throttle_->Release(); });
       throttle_ = {};
     }
+  }
+  // Held before the course shows its throttle (in the menu, while it loads, across a
+  // restart): the button is pressed as soon as there is one, as a finger kept on it would.
+  if (throttleHeld_ && !throttle_) {
+    throttle_ = Ref<UiButton>(FindLiveButton(engine, kThrottle));
+    if (throttle_) engine.Guard([&] { throttle_->Press(); });
   }
 
   if (input.TakePressed(InputAction::Pause)) {
