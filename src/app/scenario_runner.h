@@ -22,6 +22,7 @@ class ScenarioRunner {
   // "FILE:LINE: message".
   void RunFrameCommands(long long frame);
   long long lastFrame() const { return scenario_.lastFrame(); }
+  bool setsAxes() const { return scenario_.SetsAxes(); }
   // Where "keydown" and "keyup" go first: a keyboard that takes the keys it has bound
   // (returns true) and leaves the other names to the game's keys as they are.
   void SetKeyboard(std::function<bool(std::string_view key, bool down)> keyboard) { keyboard_ = std::move(keyboard); }
