@@ -130,5 +130,33 @@ TEST(SteeringFeel, EveryWayOfSteeringAnswersAndLetsGo) {
   }
 }
 
+// Held steady, a steering key steers fully with tilt steering (the device leans with it)
+// and holds the on-screen arrow with arrow steering, so neither layout pulls it back
+// toward straight ahead (it would settle at half, -0.85, otherwise).
+TEST(SteeringFeel, AHeldKeySteersInEitherLayout) {
+  struct Case {
+    int steeringType;
+    bool arrowHeld;
+    double steeringBelow;  // the smoothed steering value while held
+  };
+  const Case cases[] = {{0, false, -1.69}, {1, true, -1.2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("steering type " + std::to_string(c.steeringType));
+    std::ostringstream s;
+    s << kLoad - 1 << " pref int TypSterowania " << c.steeringType << "\n"
+      << "300 keydown Left\n400 dump field Player/CarController predkosckierownicy\n"
+      << "400 dump field Player/CarController Lewo\n401 keyup Left\n450 dump field Player/CarController Lewo\n"
+      << "450 dump field Player/CarController predkosckierownicy\n";
+    GameRun run = RideField(0, s.str());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto fields = run.dumps("field");
+    ASSERT_EQ(fields.size(), 4u);
+    EXPECT_LT(fields[0]["value"].get<double>(), c.steeringBelow);
+    EXPECT_EQ(fields[1]["value"], c.arrowHeld);
+    EXPECT_EQ(fields[2]["value"], false) << "the arrow lets go with the key";
+    EXPECT_NEAR(fields[3]["value"].get<double>(), 0.0, 0.01) << "and so does the steering";
+  }
+}
+
 }  // namespace
 }  // namespace tr::test
