@@ -115,7 +115,10 @@ void Autopilot::OnFrame() {
   float speed = body->velocity().magnitude();
   wanted_ = topSpeed + (bendSpeed - topSpeed) * mathf::Clamp01(bend / 90.0f);
   wish_ = {steer, speed < wanted_, speed > wanted_ * 1.25f + 2.0f};
-  if (keysOnly == 1) return;  // the keeper presses the keys
+  if (keysOnly == 1) {
+    BackOffWhenStuck(speed);
+    return;  // the keeper presses the keys
+  }
   Steer(*car, controls, steer);
   Throttle(*car, controls, wish_.throttle);
   Brake(*vehicle, controls, wish_.brake);
@@ -128,6 +131,24 @@ void Autopilot::OnFrame() {
         b->Release();
       }
     }
+  }
+}
+
+void Autopilot::BackOffWhenStuck(float speed) {
+  // Against a rock or a fence the throttle alone gets nowhere: as a rider would, hold the
+  // brake (below 5 mph it pushes backward) with the steering turned the other way, then
+  // ride on.
+  const float dt = engine().time().deltaTime();
+  if (speed > 5.0f) ridden_ = true;
+  if (backOff_ > 0) {
+    backOff_ -= dt;
+    wish_ = {wish_.steer < 0 ? 1.0f : -1.0f, false, true};
+    return;
+  }
+  stuckFor_ = ridden_ && wish_.throttle && speed < 1.0f ? stuckFor_ + dt : 0.0f;
+  if (stuckFor_ > kStuckSeconds) {
+    stuckFor_ = 0;
+    backOff_ = kBackOffSeconds;
   }
 }
 

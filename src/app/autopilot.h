@@ -61,6 +61,10 @@ class Autopilot : public ComponentOf<Autopilot> {
     bool brake = false;
   };
   Wish wish_;
+  void BackOffWhenStuck(float speed);
+  static constexpr float kStuckSeconds = 1.0f, kBackOffSeconds = 1.2f;
+  bool ridden_ = false;  // has been faster than 5 m/s: standing still is then being stuck
+  float stuckFor_ = 0, backOff_ = 0;
   int* keptRideAgain_ = nullptr;  // the keeper's copy, handed to the next scene's autopilot
   int idleFrames_ = 0;
   bool movedOn_ = false;
