@@ -36,6 +36,10 @@ TimedSequence OblusgaGazu::Przydzielacz() {
   player = Ref<SceneObject>(engine().FindWithTag("Player"));
   _CarController = Ref<CarController>(player->GetComponent<CarController>());
   _CarUserControl = Ref<CarUserControl>(player->GetComponent<CarUserControl>());
+  if (held_.throttle) _CarController->Gazwcisniety = true;
+  if (held_.left) _CarController->Lewo = true;
+  if (held_.right) _CarController->Prawo = true;
+  if (held_.brake) _CarUserControl->Hamulecwcisniety = true;
 }
 
 void OblusgaGazu::Boost() {
