@@ -74,7 +74,7 @@ LABELS = {
     "ThrottleButton": "Throttle", "LeftArrow": "<", "RightArrow": ">", "BrakeTilt": "Brake", "BrakeArrows": "Brake",
     "BoostButton": "Boost", "ResetButton": "Reset", "PauseButton": "Pause", "ContinueButton": "Continue",
     "RestartButton": "Restart", "QuitButton": "Menu", "WinMenuButton": "Menu", "WinRestartButton": "Ride again",
-    "LossMenuButton": "Menu",
+    "LossMenuButton": "Menu", "LossRestartButton": "Ride again",
 }
 
 
@@ -180,6 +180,16 @@ def course(straight=220.0, radius=45.0, seconds=30, minutes=0, czasdodany=1, nag
         dict(button("WinMenuButton", "Timer/Timer", "EndGame"), parent="youWin"),
         dict(button("WinRestartButton", "Timer/Timer", "RestartGame"), parent="youWin"),
         dict(button("LossMenuButton", "Timer/Timer", "EndGame"), parent="endoftime"),
+        dict(button("LossRestartButton", "Timer/Timer", "RestartGame"), parent="endoftime"),
+        # What the ride came to, on both result panels; it also adds the ride's calories.
+        {"name": "RideSummary", "components": [comp(
+            "RideSummary", timer="@Timer/Timer", youWin="@youWin", endoftime="@endoftime",
+            coinsTexts=["@WinCoins/UiText", "@LossCoins/UiText"], timeTexts=["@WinTime/UiText", "@LossTime/UiText"],
+            checkpointTexts=["@WinChecks/UiText", "@LossChecks/UiText"])]},
+        dict(text("WinCoins"), parent="youWin"), dict(text("WinTime"), parent="youWin"),
+        dict(text("WinChecks"), parent="youWin"),
+        dict(text("LossCoins"), parent="endoftime"), dict(text("LossTime"), parent="endoftime"),
+        dict(text("LossChecks"), parent="endoftime"),
     ]
     return objects
 

@@ -10,6 +10,7 @@
 #include "app/autopilot.h"
 #include "app/frame_figures.h"
 #include "app/frame_times.h"
+#include "app/on_screen_actions.h"
 #include "app/run.h"
 #include "app/run_facilities.h"
 #include "app/scenario_runner.h"
@@ -22,6 +23,7 @@
 #include "platform/services/local_ad_service.h"
 #include "platform/services/local_game_services.h"
 #include "platform/store/preference_store.h"
+#include "platform/ui/interface_focus.h"
 #include "scenes/field_access.h"
 #include "scenes/scene_error.h"
 #include "scenes/scene_file.h"
@@ -67,12 +69,24 @@ int RunHeadless(RunContext& ctx) {
   services.scenes = &ctx.scenes;
   // Declared before the engine so that it outlives every audio source.
   std::unique_ptr<AudioDevice> audio = MakeSilentAudio();
+  InterfaceFocus focus;  // keys' and pads' focus; outlives the engine's components
   Engine engine(services);
+  engine.SetService<InterfaceFocus>(&focus);
   engine.SetService<AudioDevice>(audio.get());
   RunFacilities facilities(engine, ctx.prefs.File().parent_path());
 
   std::optional<ScenarioRunner> runner;
   if (o.script) runner.emplace(LoadScenario(*o.script), engine, ctx.prefs, ctx.out);
+  // A script's keyboard and pad events take the window's way to the game and its
+  // interface (default bindings; the axes stay the script's own).
+  SdlInput input(InputBindings::Defaults());
+  OnScreenActions onScreen;
+  if (runner) {
+    runner->SetEventSink([&](const SDL_Event& e) {
+      onScreen.Event(e);
+      input.ProcessEvent(e, engine.input());
+    });
+  }
 
   // A run longer than the frame counter can count simply runs until stopped.
   constexpr long long kMostFrames = std::numeric_limits<long long>::max();
@@ -112,6 +126,7 @@ int RunHeadless(RunContext& ctx) {
     // A frame's stored changes are kept together: a purchase or a reward is never half stored.
     PreferenceStore::WriteGroup frameWrites(ctx.prefs);
     if (runner) runner->RunFrameCommands(f);
+    onScreen.BeforeFrame(input, engine, focus);
     if (o.autopilot) autopilot.BeforeFrame(engine);
     engine.RunFrame(o.frameDt);
     facilities.CommitFrameWrites(frameWrites);

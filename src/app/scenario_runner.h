@@ -2,7 +2,10 @@
 // Carries out a scenario's commands at the start of their frames; dumps go to `out`,
 // one JSON object a line.
 
+#include <functional>
 #include <ostream>
+
+#include <SDL.h>
 
 #include "app/scenario.h"
 
@@ -20,6 +23,9 @@ class ScenarioRunner {
   // "FILE:LINE: message".
   void RunFrameCommands(long long frame);
   long long lastFrame() const { return scenario_.lastFrame(); }
+  // Where "keyboard" and "pad" commands send their SDL events (the run's own input path);
+  // without one they do nothing.
+  void SetEventSink(std::function<void(const SDL_Event&)> sink) { sink_ = std::move(sink); }
 
  private:
   void Run(const ScenarioCommand& c, long long frame);
@@ -31,6 +37,7 @@ class ScenarioRunner {
   PreferenceStore& prefs_;
   std::ostream& out_;
   std::size_t next_ = 0;
+  std::function<void(const SDL_Event&)> sink_;
 };
 
 }  // namespace tr
