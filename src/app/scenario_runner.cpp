@@ -194,9 +194,10 @@ void ScenarioRunner::Dump(const ScenarioCommand& c, long long frame) {
     UiButton* b = nullptr;
     if (focus) {
       const Screen screen = Screen::Of(engine_);
-      focus->Settle(InterfaceLayout::Of(engine_, static_cast<float>(screen.width()),
-                                        static_cast<float>(screen.height()), focus->coveredLastFrame()));
-      b = focus->focused();
+      const InterfaceLayout layout = InterfaceLayout::Of(engine_, static_cast<float>(screen.width()),
+                                                         static_cast<float>(screen.height()), focus->coveredLastFrame());
+      focus->Settle(layout);
+      b = focus->FocusedIn(layout);
     }
     d["name"] = b ? nlohmann::json(b->object().name()) : nlohmann::json(nullptr);
   } else if (a[0] == "scene") {

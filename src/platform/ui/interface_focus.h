@@ -52,7 +52,10 @@ class InterfaceFocus {
   // The mouse pressed that button: the focus follows it when it is focusable.
   void PointedAt(UiButton* button);
 
-  UiButton* focused() const { return focused_.get(); }
+  // The focused button, if the layout shows it where keys reach it (none during a ride).
+  UiButton* FocusedIn(const InterfaceLayout& layout) const {
+    return IsCandidate(layout, focused_.get()) ? focused_.get() : nullptr;
+  }
 
   // A covering screen reads the command a player gave while it was up (one at a time).
   void CoverThisFrame() { coveredNow_ = true; }

@@ -233,6 +233,7 @@ void SceneInterface::Draw(Engine& engine, const InterfaceFonts& fonts, bool cove
   const float scale = layout.scale();
   InterfaceFocus* focus = engine.FindService<InterfaceFocus>();
   if (focus) focus->Settle(layout);
+  UiButton* const focusedButton = focus ? focus->FocusedIn(layout) : nullptr;
 
   // For the screenshots' checks: how many modal layers lie under each element, and what
   // each text is written on.
@@ -272,7 +273,7 @@ void SceneInterface::Draw(Engine& engine, const InterfaceFonts& fonts, bool cove
     if (takesInput) placed_.push_back({Ref<UiButton>(e.button), r});
     if (e.button) {
       bool held = false, hovered = false;
-      const bool focused = focus && focus->focused() == e.button && layout.Reachable(index) && e.button->focusable;
+      const bool focused = focusedButton == e.button;
       const Ref<UiButton> ref(e.button);
       const bool underOther = topUnderPointer && *topUnderPointer != index && Contains(r, io.MousePos);
       if (takesInput && !underOther) {
@@ -319,7 +320,7 @@ void SceneInterface::Draw(Engine& engine, const InterfaceFonts& fonts, bool cove
         drawnTexts_.push_back({e.object->name(), e.text->Get(), face, ink, r, layerAt(index), e.autoPlaced});
       if (auto hint = keyHints_.find(e.button->keyHint); !e.button->keyHint.empty() && hint != keyHints_.end()) {
         // The key or pad button that holds it, on a dark tab inside the top right corner.
-        const float size = std::max(11.0f, 15.0f * scale);
+        const float size = std::max(12.0f, 18.0f * scale);
         const ImVec2 extent = FontFor(fonts, size, hint->second)->CalcTextSizeA(size, FLT_MAX, 0.0f, hint->second.c_str());
         const float pad = 4.0f * scale;
         const float w = std::min(extent.x + 2 * pad, r.width - 4 * pad), h = size * 1.25f;
