@@ -46,8 +46,9 @@ void StartMenu::OnCreate() {
 void StartMenu::OnFrame() {
   InputState& input = engine().input();
 
-  // The start is judged before the coin of the same frame is counted.
-  if (input.GetKeyDown("joystick button 3") && press->activeSelf()) {
+  // The start is judged before the coin of the same frame is counted. A game already
+  // starting is not started again: a second press must not spend another credit.
+  if (input.GetKeyDown("joystick button 3") && press->activeSelf() && wrzucone < 0) {
     wrzucone = 1;
     licznik -= 1;
     press->SetActive(false);
