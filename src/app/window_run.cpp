@@ -140,6 +140,7 @@ int RunWindow(RunContext& ctx) {
   SdlDevices inputDevices(UsesDeviceAccelerometer(settings.bindings.tilt.source),
                           UsesControllerAccelerometer(settings.bindings.tilt.source));
   SdlInput input(std::move(settings.bindings), &inputDevices);
+  engine.SetService<SdlInput>(&input);  // the cabinet's input test shows the pedals it holds
   // A script or the autopilot sets the steering axis and the tilt itself; the live
   // devices would overwrite them every frame. Keys and buttons still reach the game.
   const bool liveAxes = !runner && !o.autopilot;
