@@ -29,7 +29,8 @@ class RunFacilities {
   // line, the first time and then every hundredth, and the game plays on with the
   // values it had before the frame.
   void CommitFrameWrites(PreferenceStore::WriteGroup& frameWrites);
-  long long refusedFrames() const { return refusedFrames_; }
+  // Frames whose stored changes (progress or the cabinet's bookkeeping) were refused.
+  long long refusedFrames() const { return refusedFrames_ + cabinetBook_.refusedCommits(); }
 
  private:
   GameServicesIds gameServicesIds_;

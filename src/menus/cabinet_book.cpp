@@ -12,9 +12,9 @@ namespace tr {
 namespace {
 
 // Counted twice: in total (plain names) and since the last reset ("since_reset." names).
-constexpr std::string_view kCounters[] = {"coins",         "credits_given", "credits_used", "free_games",
-                                          "games_easy",    "games_normal",  "games_won",    "games_lost",
-                                          "ride_ms"};
+constexpr std::string_view kCounters[] = {"coins",      "coins_for_credits", "credits_given", "credits_used",
+                                          "free_games", "games_easy",        "games_normal",  "games_won",
+                                          "games_lost", "ride_ms"};
 constexpr std::string_view kSinceReset = "since_reset.";
 // Kept once: the coins waiting for a credit, and what waited when the book was reset.
 constexpr std::string_view kCoinsShort = "coins_short";
@@ -124,6 +124,7 @@ int CabinetBook::CoinInserted() {
   }
   Set(std::string(kCoinsShort), 0);
   Add("credits_given", 1);
+  Add("coins_for_credits", settings_.coinsPerCredit);
   return 1;
 }
 
@@ -163,6 +164,7 @@ int CabinetBook::SetCoinsPerCredit(int coins) {
   // A lower price: the coins already waiting may now be enough.
   const std::int64_t credits = coinsShort() / settings_.coinsPerCredit;
   if (credits > 0) {
+    Add("coins_for_credits", credits * settings_.coinsPerCredit);
     Set(std::string(kCoinsShort), coinsShort() % settings_.coinsPerCredit);
     Add("credits_given", credits);
   }
@@ -202,6 +204,8 @@ nlohmann::json CabinetBook::Section(std::string_view prefix) const {
   nlohmann::json j = {
       {"coins", count("coins")},
       {"coins_short", coinsShort()},
+      // What the credits cost in coins, whatever the price was at the time.
+      {"coins_for_credits", count("coins_for_credits")},
       {"credits_given", count("credits_given")},
       {"credits_used", count("credits_used")},
       {"credits_left", creditsLeft()},

@@ -9,6 +9,7 @@
 // frame they happened in (CommitChanges), so a killed game loses at most that frame,
 // and what is stored always balances:
 //   coins = credits given x coins per credit + coins short of a credit  (at one price)
+//   coins = coins for credits + coins short of a credit                   (at any price)
 //   credits given = credits used + credits left
 // The credits left are stored too, so a cabinet switched off keeps what was paid for.
 //

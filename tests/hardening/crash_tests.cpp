@@ -321,6 +321,8 @@ std::vector<std::string> CheckCabinetBook(const nlohmann::json& book, long long 
              free = Count(book, "free_games"), won = Count(book, "games_won"), lost = Count(book, "games_lost");
   const std::string figures = " (" + book.dump() + ")";
   if (coins != given * price + shortOf) problems.push_back("coins != credits given x coins per credit + coins short" + figures);
+  if (coins != Count(book, "coins_for_credits") + shortOf)
+    problems.push_back("coins != coins for credits + coins short" + figures);
   if (shortOf < 0 || shortOf >= price) problems.push_back("coins short of a credit out of range" + figures);
   if (given != used + left) problems.push_back("credits given != credits used + credits left" + figures);
   if (left < 0) problems.push_back("credits left below 0" + figures);

@@ -76,6 +76,30 @@ TEST_P(CabinetPrice, EachCreditTakesThePriceInCoins) {
   EXPECT_EQ(book["credits_left"], 2);
   EXPECT_EQ(book["coins_short"], 0);
   EXPECT_EQ(book["coins_per_credit"], p.coinsPerCredit);
+  EXPECT_EQ(book["coins_for_credits"], 2 * p.coinsPerCredit);
+}
+
+// Coins waiting when the price goes down pay for the credits they now make; the book
+// still accounts for every coin.
+TEST(CabinetService, ALowerPriceTurnsTheCoinsWaitingIntoCredits) {
+  CabinetFolder folder;
+  Script s;
+  s.At(1, Call("CoinsPerCreditUp")).At(2, Call("CoinsPerCreditUp"));  // three coins a credit
+  s.Coin(4).Coin(6).Coin(8).Coin(10).Coin(12);                       // a credit and two waiting
+  s.At(14, "dump field GlobalControl/GlobalControl licznik");
+  s.At(15, Call("CoinsPerCreditDown"));  // two a credit: the two waiting are one
+  s.At(18, "dump field GlobalControl/GlobalControl licznik");
+  CabinetRun r = folder.Run(s, {"--scene", std::to_string(kService)});
+  ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
+  EXPECT_EQ(r.Field(14, "GlobalControl/GlobalControl", "licznik"), 1.0);
+  EXPECT_EQ(r.Field(18, "GlobalControl/GlobalControl", "licznik"), 2.0);
+
+  const nlohmann::json book = folder.Bookkeeping();
+  EXPECT_EQ(book["coins"], 5);
+  EXPECT_EQ(book["credits_given"], 2);
+  EXPECT_EQ(book["credits_left"], 2);
+  EXPECT_EQ(book["coins_short"], 0);
+  EXPECT_EQ(book["coins_for_credits"], 5) << "3 for the first credit, 2 for the second";
 }
 
 INSTANTIATE_TEST_SUITE_P(OneTwoAndNineCoins, CabinetPrice,
