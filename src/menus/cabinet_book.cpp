@@ -52,24 +52,26 @@ std::string FirstDifficultyName(int choice) {
 }  // namespace
 
 CabinetBook CabinetBook::Open(const std::filesystem::path& dataFolder) {
-  CounterFile file = CounterFile::Open(dataFolder / kFileName, "cabinet bookkeeping database");
-  for (std::string_view c : kCounters) {
-    CheckRange(file, c, 0, kMost);
-    CheckRange(file, Name(kSinceReset, c), 0, kMost);
-  }
-  CheckRange(file, kCoinsPerCredit, kMinCoinsPerCredit, kMaxCoinsPerCredit);
-  CheckRange(file, kFreePlay, 0, 1);
-  CheckRange(file, kAttractSound, 0, 1);
-  CheckRange(file, kFirstDifficulty, -1, 1);
-  const std::int64_t price = Read(file.values(), kCoinsPerCredit, 1);
-  CheckRange(file, kCoinsShort, 0, price - 1);
-  CheckRange(file, kCreditsAtReset, 0, kMost);
-  CheckRange(file, kCoinsShortAtReset, 0, kMaxCoinsPerCredit - 1);
-  if (Read(file.values(), "credits_used", 0) > Read(file.values(), "credits_given", 0))
-    throw StoreError(file.File(), "more credits used than given (\"credits_used\" " +
-                                      std::to_string(Read(file.values(), "credits_used", 0)) + ", \"credits_given\" " +
-                                      std::to_string(Read(file.values(), "credits_given", 0)) + ")");
-  return CabinetBook(std::move(file));
+  // Checked before anything touches the file, so a rejected one stays as it was.
+  const auto check = [](const CounterFile& file) {
+    for (std::string_view c : kCounters) {
+      CheckRange(file, c, 0, kMost);
+      CheckRange(file, Name(kSinceReset, c), 0, kMost);
+    }
+    CheckRange(file, kCoinsPerCredit, kMinCoinsPerCredit, kMaxCoinsPerCredit);
+    CheckRange(file, kFreePlay, 0, 1);
+    CheckRange(file, kAttractSound, 0, 1);
+    CheckRange(file, kFirstDifficulty, -1, 1);
+    const std::int64_t price = Read(file.values(), kCoinsPerCredit, 1);
+    CheckRange(file, kCoinsShort, 0, price - 1);
+    CheckRange(file, kCreditsAtReset, 0, kMost);
+    CheckRange(file, kCoinsShortAtReset, 0, kMaxCoinsPerCredit - 1);
+    const std::int64_t given = Read(file.values(), "credits_given", 0), used = Read(file.values(), "credits_used", 0);
+    if (used > given)
+      throw StoreError(file.File(), "more credits used than given (\"credits_used\" " + std::to_string(used) +
+                                        ", \"credits_given\" " + std::to_string(given) + ")");
+  };
+  return CabinetBook(CounterFile::Open(dataFolder / kFileName, "cabinet bookkeeping database", check));
 }
 
 CabinetBook::CabinetBook(CounterFile file) : file_(std::move(file)), values_(file_.values()) {

@@ -123,16 +123,22 @@ void RemoveStaleTemporaries(const fs::path& file) {
 
 }  // namespace
 
-CounterFile CounterFile::Open(const fs::path& file, std::string what) {
+CounterFile CounterFile::Open(const fs::path& file, std::string what, const Check& check) {
   CounterFile counters(file, std::move(what));
   RemoveStaleTemporaries(file);
   std::error_code error;
   const fs::file_status status = fs::status(file, error);
   if (error && status.type() != fs::file_type::not_found)
     throw StoreError(file, "cannot inspect the " + counters.what_ + " (" + error.message() + ")");
-  if (!fs::exists(status)) return counters;
+  if (!fs::exists(status)) {
+    if (check) check(counters);
+    return counters;
+  }
   if (!fs::is_regular_file(status)) throw StoreError(file, "the " + counters.what_ + " is not a regular file");
-  if (fs::file_size(file, error) == 0 && !error) return counters;  // made whole on the first Store
+  if (fs::file_size(file, error) == 0 && !error) {
+    if (check) check(counters);
+    return counters;  // made whole on the first Store
+  }
 
   constexpr std::array<std::string_view, 2> kLogFiles{"-wal", "-shm"};
   std::array<bool, kLogFiles.size()> existedBefore{};
@@ -145,6 +151,7 @@ CounterFile CounterFile::Open(const fs::path& file, std::string what) {
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   try {
     counters.values_ = ReadRows(db.get(), file, counters.what_);
+    if (check) check(counters);
     if (sqlite3_db_readonly(db.get(), "main") == 1) throw StoreError(file, "the " + counters.what_ + " is read-only");
     if (const std::string r = Run(db.get(), "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL"); !r.empty())
       throw StoreError(file, "cannot use write-ahead logging (" + r + ")");

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -23,8 +24,10 @@ class CounterFile {
   using Values = std::map<std::string, std::int64_t, std::less<>>;
 
   // Reads FILE when it is there; `what` names the file's kind in messages ("cabinet
-  // bookkeeping database").
-  static CounterFile Open(const std::filesystem::path& file, std::string what);
+  // bookkeeping database"). `check` sees the values read and throws StoreError for
+  // values the caller never writes; until it has passed, nothing touches the file.
+  using Check = std::function<void(const CounterFile&)>;
+  static CounterFile Open(const std::filesystem::path& file, std::string what, const Check& check = {});
 
   CounterFile(CounterFile&&) = default;
   CounterFile& operator=(CounterFile&&) = default;
