@@ -1,16 +1,42 @@
 #include "app/run_facilities.h"
 
+#include "platform/core/one_line.h"
+
 namespace tr {
 
 void RunFacilities::CommitFrameWrites(PreferenceStore::WriteGroup& frameWrites) {
   try {
     frameWrites.Commit();
+    if (lockedFrames_ > 0) {
+      engine_.log().Line(OneLineText(frameWrites.file().string()) + ": stored again after " +
+                         std::to_string(lockedFrames_) + " frames under another program's lock");
+      lockedFrames_ = 0;
+    }
+  } catch (const StoreBusyError&) {
+    if (lockedFrames_++ == 0) {
+      engine_.log().Line(OneLineText(frameWrites.file().string()) +
+                         ": the settings database is locked by another program; the game plays on and stores its "
+                         "changes once it is free");
+    }
   } catch (const StoreWriteError& e) {
     if (refusedFrames_++ % 100 == 0) {
       engine_.log().Line(std::string(e.what()) +
                          (refusedFrames_ > 1 ? " [" + std::to_string(refusedFrames_) + " frames so far]" : ""));
     }
   }
+}
+
+int RunFacilities::FinishStoring(PreferenceStore& prefs) {
+  if (prefs.HasUnsavedChanges()) {
+    try {
+      prefs.SaveUnsaved(PreferenceStore::kDefaultBusyTimeout);
+    } catch (const StoreWriteError& e) {
+      engine_.log().Line(std::string(e.what()) + "; the run ends with these changes not stored");
+      return 1;
+    }
+  }
+  // The run played, but progress it made was not stored: say so in the status.
+  return refusedFrames_ > 0 ? 1 : 0;
 }
 
 RunFacilities::RunFacilities(Engine& engine, const std::filesystem::path& dataFolder)

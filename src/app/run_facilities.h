@@ -26,9 +26,14 @@ class RunFacilities {
 
   // Commits a frame's stored changes. A refusal (a full disk, say) is logged in one
   // line, the first time and then every hundredth, and the game plays on with the
-  // values it had before the frame.
+  // values it had before the frame. Under another program's lock the game plays on
+  // with its changes in memory; that is said once, and again when they are stored.
   void CommitFrameWrites(PreferenceStore::WriteGroup& frameWrites);
   long long refusedFrames() const { return refusedFrames_; }
+
+  // At the end of a run: stores what a lock held back, waiting a little for it. The
+  // run's exit status: 1 when progress it made is not stored (said in one line), else 0.
+  int FinishStoring(PreferenceStore& prefs);
 
  private:
   GameServicesIds gameServicesIds_;
@@ -38,6 +43,7 @@ class RunFacilities {
   PhysicsScene physics_;
   Engine& engine_;
   long long refusedFrames_ = 0;
+  long long lockedFrames_ = 0;  // commits kept back by the current lock
 };
 
 }  // namespace tr

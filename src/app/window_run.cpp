@@ -230,7 +230,7 @@ int RunWindow(RunContext& ctx) {
     b["height"] = screen.height();
     ctx.out << b.dump() << '\n';
   }
-  return status;
+  return std::max(status, facilities.FinishStoring(ctx.prefs));
 }
 
 }  // namespace tr

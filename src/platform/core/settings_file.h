@@ -12,6 +12,7 @@
 // player's and is only ever read. A line that cannot be used is reported as
 // "FILE:LINE: message" and only that setting falls back to its default.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -72,6 +73,11 @@ class SettingsFile {
 
   // The file as the first run writes it.
   std::string DefaultText() const;
+  // The file's text as Load read it ("" when it was not read).
+  const std::string& text() const { return text_; }
+  // Only a regular file (or a link to one) of at most this size is read; anything else
+  // (a pipe, /dev/zero) is reported and the defaults stand.
+  static constexpr std::size_t kMostBytes = 1024 * 1024;
   const std::filesystem::path& path() const { return file_; }
 
  private:
@@ -102,6 +108,7 @@ class SettingsFile {
   std::optional<std::string> WriteDefaults() const;
 
   std::filesystem::path file_;
+  std::string text_;
   std::vector<Section> sections_;
   std::vector<Setting> settings_;
 };
