@@ -1,5 +1,7 @@
 #include "app/run_facilities.h"
 
+#include "app/window_settings.h"
+#include "platform/audio/audio_settings.h"
 #include "platform/core/one_line.h"
 
 namespace tr {
@@ -40,7 +42,9 @@ int RunFacilities::FinishStoring(PreferenceStore& prefs) {
 }
 
 RunFacilities::RunFacilities(Engine& engine, const std::filesystem::path& dataFolder)
-    : gameServicesIds_(LoadGameServicesIds(dataFolder / "settings.ini", engine.log())),
+    : playerSettings_(dataFolder / "settings.ini", DeclareAllSettings),
+      audioMix_(ReadAudioMix(playerSettings_.settings())),
+      gameServicesIds_(LoadGameServicesIds(dataFolder / "settings.ini", engine.log())),
       // The games service is local: its records live in the data folder.
       gameServices_(dataFolder, engine.log()),
       // House adverts, on the engine's real (unscaled) clock.
@@ -48,6 +52,10 @@ RunFacilities::RunFacilities(Engine& engine, const std::filesystem::path& dataFo
                  LoadLocalAdServiceOptions(dataFolder / "settings.ini", engine.log())),
       physics_(engine),
       engine_(engine) {
+  engine.SetService<PlayerSettings>(&playerSettings_);
+  engine.SetService<AudioMix>(&audioMix_);
+  // Volumes are heard at once: every source scales by the mix each frame.
+  playerSettings_.AddListener([this](const std::vector<std::string>&) { audioMix_ = ReadAudioMix(playerSettings_.settings()); });
   engine.SetService<GameServicesIds>(&gameServicesIds_);
   engine.SetService<GameServices>(&gameServices_);
   engine.SetService<AdService>(&adService_);

@@ -7,7 +7,9 @@
 
 #include "menus/adverts.h"
 #include "menus/game_services_ids.h"
+#include "platform/audio/audio_mix.h"
 #include "platform/core/engine.h"
+#include "platform/core/player_settings.h"
 #include "platform/physics/physics_scene.h"
 #include "platform/services/local_ad_service.h"
 #include "platform/services/local_game_services.h"
@@ -23,6 +25,8 @@ class RunFacilities {
   RunFacilities& operator=(const RunFacilities&) = delete;
 
   LocalAdService& adService() { return adService_; }
+  // The options screens' settings; the window listens to apply graphics and controls.
+  PlayerSettings& playerSettings() { return playerSettings_; }
 
   // Commits a frame's stored changes. A refusal (a full disk, say) is logged in one
   // line, the first time and then every hundredth, and the game plays on with the
@@ -36,6 +40,8 @@ class RunFacilities {
   int FinishStoring(PreferenceStore& prefs);
 
  private:
+  PlayerSettings playerSettings_;
+  AudioMix audioMix_;
   GameServicesIds gameServicesIds_;
   LocalGameServices gameServices_;
   LocalAdService adService_;

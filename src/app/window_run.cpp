@@ -31,6 +31,7 @@
 #include "platform/input/sdl_devices.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/input/input_settings.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/screen.h"
 #include "platform/store/preference_store.h"
@@ -143,6 +144,24 @@ int RunWindow(RunContext& ctx) {
   // A script or the autopilot sets the steering axis and the tilt itself; the live
   // devices would overwrite them every frame. Keys and buttons still reach the game.
   const bool liveAxes = !runner && !o.autopilot;
+  // The options screens' changes, applied at once.
+  const bool softwareRenderer = [] {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name && IsSoftwareRenderer(name);
+  }();
+  facilities.playerSettings().AddListener([&](const std::vector<std::string>& sections) {
+    PlayerSettings& player = facilities.playerSettings();
+    const SettingsFile& file = player.settings();
+    for (const std::string& section : sections) {
+      if (section == "keyboard" || section == "controller") input.SetBindings(ReadInputBindings(file), engine.input());
+      if (section != "graphics") continue;
+      GraphicsSettings g = ReadGraphicsSettings(file);
+      if (g.autoPreset) g.render.preset = softwareRenderer ? GraphicsPreset::Low : GraphicsPreset::High;
+      renderer.SetSettings(g.render);
+      const bool switched = window->SetFullscreen(g.fullscreen) && window->SetVsync(g.vsync);
+      player.SetNote(switched ? "APPLIED" : "SAVED; THE WINDOW COULD NOT SWITCH, IT APPLIES AT THE NEXT START");
+    }
+  });
   OnScreenActions onScreen;
   AutopilotKeeper autopilot;
   FramePacer pacer(o.benchmark ? 0.0 : window->refreshSeconds(), window->vsync());

@@ -302,6 +302,33 @@ std::vector<std::string> SettingsFile::GetList(std::string_view section, std::st
   return SplitList(Get(section, key, Kind::List).value);
 }
 
+std::vector<std::string> SettingsFile::KeysOf(std::string_view section) const {
+  std::vector<std::string> keys;
+  for (const auto& s : settings_) {
+    if (s.section == section) keys.push_back(s.key);
+  }
+  return keys;
+}
+
+std::string SettingsFile::GetText(std::string_view section, std::string_view key) const {
+  for (const auto& s : settings_) {
+    if (s.section == section && s.key == key) return s.value;
+  }
+  throw std::logic_error("setting not declared: [" + std::string(section) + "] " + std::string(key));
+}
+
+std::optional<std::string> SettingsFile::SetValue(std::string_view section, std::string_view key,
+                                                  std::string_view value) {
+  Setting* s = Find(section, key);
+  if (!s) throw std::logic_error("setting not declared: [" + std::string(section) + "] " + std::string(key));
+  if (!IsUtf8(value)) return std::string("not UTF-8 text");
+  if (s->check) {
+    if (auto why = s->check(value)) return why;
+  }
+  s->value = s->kind == Kind::Choice ? Lower(value) : std::string(value);
+  return std::nullopt;
+}
+
 std::string SettingsFile::DefaultText() const {
   std::ostringstream out;
   out << "# Trail Rider engine settings: controls, window, graphics, sound device and the local\n"

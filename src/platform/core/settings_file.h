@@ -70,6 +70,13 @@ class SettingsFile {
   float GetFloat(std::string_view section, std::string_view key) const;
   bool GetBool(std::string_view section, std::string_view key) const;
   std::vector<std::string> GetList(std::string_view section, std::string_view key) const;
+  // The declared settings of a section, in declaration order.
+  std::vector<std::string> KeysOf(std::string_view section) const;
+  // The value's text, whatever its type.
+  std::string GetText(std::string_view section, std::string_view key) const;
+  // Sets a declared setting in memory (the file is written by WriteSettingChanges).
+  // Returns why the value is unusable, and then keeps the old one.
+  std::optional<std::string> SetValue(std::string_view section, std::string_view key, std::string_view value);
 
   // The file as the first run writes it.
   std::string DefaultText() const;

@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "platform/core/bounded_file.h"
-#include "platform/services/atomic_file.h"
+#include "platform/core/atomic_file.h"
 
 namespace tr {
 

@@ -1,4 +1,4 @@
-#include "platform/services/atomic_file.h"
+#include "platform/core/atomic_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
