@@ -63,7 +63,7 @@ std::string WithSettingChanges(std::string_view text, const std::vector<SettingC
       // The spacing around the = stays the player's.
       std::size_t valueAt = eq + 1;
       while (valueAt < line.text.size() && Space(line.text[valueAt])) ++valueAt;
-      std::string changed = line.text.substr(0, valueAt);
+      std::string changed = line.text.substr(0, changes[i].value.empty() ? eq + 1 : valueAt);
       if (valueAt == eq + 1 && !changes[i].value.empty()) changed.push_back(' ');
       changed.append(changes[i].value);
       line.text = std::move(changed);
