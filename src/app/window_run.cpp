@@ -149,6 +149,8 @@ int RunWindow(RunContext& ctx) {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return name && IsSoftwareRenderer(name);
   }();
+  bool fullscreenNow = settings.graphics.fullscreen;
+  bool vsyncWanted = settings.graphics.vsync;
   facilities.playerSettings().AddListener([&](const std::vector<std::string>& sections) {
     PlayerSettings& player = facilities.playerSettings();
     const SettingsFile& file = player.settings();
@@ -158,8 +160,19 @@ int RunWindow(RunContext& ctx) {
       GraphicsSettings g = ReadGraphicsSettings(file);
       if (g.autoPreset) g.render.preset = softwareRenderer ? GraphicsPreset::Low : GraphicsPreset::High;
       renderer.SetSettings(g.render);
-      const bool switched = window->SetFullscreen(g.fullscreen) && window->SetVsync(g.vsync);
-      player.SetNote(switched ? "APPLIED" : "SAVED; THE WINDOW COULD NOT SWITCH, IT APPLIES AT THE NEXT START");
+      std::string note = "APPLIED";
+      if (g.fullscreen != fullscreenNow) {
+        if (window->SetFullscreen(g.fullscreen)) {
+          fullscreenNow = g.fullscreen;
+        } else {
+          note = "SAVED; THE WINDOW CANNOT SWITCH NOW, IT OPENS SO AT THE NEXT START";
+        }
+      }
+      if (g.vsync != vsyncWanted) {
+        vsyncWanted = g.vsync;
+        if (!window->SetVsync(g.vsync) && g.vsync) note = "SAVED; THIS DISPLAY HAS NO VSYNC, FRAMES STAY CAPPED TO ITS RATE";
+      }
+      player.SetNote(note);
     }
   });
   OnScreenActions onScreen;
