@@ -337,7 +337,8 @@ std::string SettingsFile::DefaultText() const {
          "# One setting a line as  key = value  under its [section]. Comments are whole lines\n"
          "# that start with #. A missing setting takes its default; a line the game cannot use\n"
          "# is reported when the game starts (file and line) and that setting takes its default.\n"
-         "# The game never rewrites this file; delete it to get a fresh copy with every default.\n";
+         "# The game changes only the lines of the options you change in the game, and keeps\n"
+         "# your comments and the rest as they are; delete the file to get a fresh copy.\n";
   const auto comment = [&out](std::string_view text) {
     while (!text.empty()) {
       const auto nl = text.find('\n');

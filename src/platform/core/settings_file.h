@@ -9,7 +9,8 @@
 //
 // Every setting is declared with a default and a comment before Load. The first run
 // writes the whole file with every setting at its default; after that the file is the
-// player's and is only ever read. A line that cannot be used is reported as
+// player's: Load only reads it, and the options screens change single lines of it
+// (settings_writer.h). A line that cannot be used is reported as
 // "FILE:LINE: message" and only that setting falls back to its default.
 
 #include <cstddef>
