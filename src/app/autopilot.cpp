@@ -114,7 +114,7 @@ void Autopilot::OnFrame() {
   }
   float speed = body->velocity().magnitude();
   wanted_ = topSpeed + (bendSpeed - topSpeed) * mathf::Clamp01(bend / 90.0f);
-  wish_ = {steer, speed < wanted_, speed > wanted_ * 1.25f + 2.0f};
+  wish_ = {steer, speed<wanted_, speed> wanted_ * 1.25f + 2.0f};
   if (keysOnly == 1) {
     BackOffWhenStuck(speed);
     return;  // the keeper presses the keys

@@ -117,10 +117,9 @@ TEST_F(TiltTest, WithoutAnAccelerometerTheDeviceLeansWithTheSteering) {
   };
   const Case cases[] = {
       {TiltSource::Auto, SDLK_UNKNOWN, -1.0f},  // no sensor: the steering alone
-      {TiltSource::Keys, SDLK_UNKNOWN, -1.0f},
-      {TiltSource::Off, SDLK_UNKNOWN, -1.0f},
+      {TiltSource::Keys, SDLK_UNKNOWN, -1.0f},   {TiltSource::Off, SDLK_UNKNOWN, -1.0f},
       {TiltSource::Sensor, SDLK_UNKNOWN, -1.0f},  // asked for but not there
-      {TiltSource::Keys, SDLK_e, -0.4f},         // the tilt keys add to it
+      {TiltSource::Keys, SDLK_e, -0.4f},          // the tilt keys add to it
   };
   for (const Case& c : cases) {
     Use({c.source, 0.6f, 100.0f, 1.0f});
