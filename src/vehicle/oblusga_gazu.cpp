@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/store/preference_store.h"
 #include "state/pref_keys.h"
+#include "state/stored_counts.h"
 
 namespace tr {
 
@@ -87,9 +88,8 @@ void OblusgaGazu::Boost() {
   if (!car) throw MissingReference("the player has no CarController");
   StartSequence(car->Boost());
   PreferenceStore& prefs = engine().prefs();
-  int n = prefs.GetInt(keys::LiczbaBoostow, 0) - 1;
+  const int n = AddToStoredCount(prefs, keys::LiczbaBoostow, -1);
   LiczbaBoostow = n;
-  prefs.SetInt(keys::LiczbaBoostow, n);
   BoostText = Ref<SceneObject>(engine().FindWithTag("BoostText"));
   IloscPuszek = Ref<UiText>(BoostText->GetComponent<UiText>());
   IloscPuszek->Set(std::to_string(n));
