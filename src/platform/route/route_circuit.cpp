@@ -61,6 +61,41 @@ Vector3 RouteCircuit::PositionAt(float distance) const {
   return CatmullRom(points_[(leg + n - 1) % n], points_[leg], points_[(leg + 1) % n], points_[(leg + 2) % n], t);
 }
 
+float RouteCircuit::NearestDistance(Vector3 place, float around, float reach) const {
+  RequireRoute();
+  const float total = length();
+  if (!(total > 0.0f)) return 0.0f;
+  const bool everywhere = !(around >= 0.0f) || !(reach >= 0.0f) || !(reach < total * 0.5f);
+  if (!everywhere) around = std::fmod(around, total);
+  float best = -1.0f, bestGap = 0.0f;
+  for (std::size_t leg = 0; leg + 1 < points_.size(); ++leg) {
+    const float start = distances_[leg], length = distances_[leg + 1] - start;
+    if (!(length > 0.0f)) continue;
+    // The part of the leg to search, as offsets from its start.
+    float lo = 0.0f, hi = length;
+    if (!everywhere) {
+      // Where the leg starts, seen from `around`: within half a lap either way.
+      float offset = std::fmod(start - around + total * 1.5f, total) - total * 0.5f;
+      lo = std::max(offset, -reach) - offset;
+      hi = std::min(offset + length, reach) - offset;
+      if (lo > hi) continue;
+    }
+    const Vector3 a = points_[leg], b = points_[leg + 1];
+    const float dx = b.x - a.x, dz = b.z - a.z, flat = dx * dx + dz * dz;
+    const float t = flat > 1e-8f ? ((place.x - a.x) * dx + (place.z - a.z) * dz) / flat : 0.0f;
+    const float along = std::clamp(t * length, lo, hi);
+    const float u = along / length;
+    const float gx = a.x + dx * u - place.x, gz = a.z + dz * u - place.z;
+    const float gap = gx * gx + gz * gz;
+    if (best < 0.0f || gap < bestGap) {
+      best = start + along;
+      bestGap = gap;
+    }
+  }
+  if (best < 0.0f) return around;
+  return best >= total ? 0.0f : best;
+}
+
 RoutePoint RouteCircuit::PointAt(float distance) const {
   Vector3 here = PositionAt(distance);
   Vector3 ahead = PositionAt(distance + kDirectionStep);

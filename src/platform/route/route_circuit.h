@@ -45,6 +45,14 @@ class RouteCircuit {
   Vector3 PositionAt(float distance) const;
   RoutePoint PointAt(float distance) const;
 
+  // The distance along the route of the route's point nearest to `place` seen from
+  // above (heights do not count, so a vehicle in the air or under the ground still has
+  // a place). Only legs that reach within `reach` of the distance `around` are searched,
+  // so a place followed frame by frame stays on its own part of a route that passes
+  // near itself; a negative `around` searches the whole route. The result lies in
+  // [0, length()). Measured on the straight legs, as the distances are.
+  float NearestDistance(Vector3 place, float around = -1.0f, float reach = 0.0f) const;
+
  private:
   void RequireRoute() const;
 
