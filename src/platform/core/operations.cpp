@@ -43,7 +43,7 @@ void InvokeAll(const std::vector<BoundOperation>& operations) {
 void InvokeAllLive(const std::vector<BoundOperation>& operations) {
   for (const BoundOperation& op : operations) {
     Component* c = op.target.get();
-    if (c && c->created() && c->enabled() && c->object().IsLive()) InvokeOperation(*c, op.operation);
+    if (c && c->enabled() && c->object().IsLive()) InvokeOperation(*c, op.operation);
   }
 }
 
