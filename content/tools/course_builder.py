@@ -90,6 +90,14 @@ def button(name, target, press, release=None, tag=None):
     return o
 
 
+def _both(o, first, second):
+    """The button `o` bound to the same operations on a second object as on the first."""
+    fields = o["components"][0]["fields"]
+    for key in ("onPress", "onRelease"):
+        fields[key] = fields.get(key, []) + [op.replace(first + "/", second + "/", 1) for op in fields.get(key, [])]
+    return o
+
+
 def text(name, value="", tag=None):
     o = {"name": name, "components": [comp("UiText", text=value)]}
     if tag:
@@ -171,7 +179,8 @@ def course(straight=220.0, radius=45.0, seconds=30, minutes=0, czasdodany=1, nag
         button("BrakeArrows", "Controls/OblusgaGazu", "Hamulec", "KoniecHamulec"),
         button("BoostButton", "Controls/OblusgaGazu", "Boost", tag="Boost"),
         text("BoostCount", tag="BoostText"),
-        button("ResetButton", "Player/CarSelfRighting", "Resetuj", "ResetujUp"),
+        # Bound to both variants: a press reaches only the one the starter switched on.
+        _both(button("ResetButton", "Player/CarSelfRighting", "Resetuj", "ResetujUp"), "Player", "Player2"),
         button("PauseButton", "Timer/Timer", "PauseGame"),
         # The panels' own buttons: shown only with their panel.
         dict(button("ContinueButton", "Timer/Timer", "ContinueGame"), parent="pausePanel"),
