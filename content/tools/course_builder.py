@@ -697,7 +697,7 @@ def _edge_fences(land, centre, size, color):
             x, z = at(d)
             h = land.height(x, z) - oy
             local = (d - mid, h, 0) if along_x else (0, h, d - mid)
-            components.append(shape("Cylinder", (0.22, 1.6, 0.22), (local[0], h + 0.5, local[2]), color))
+            components.append(shape("Box", (0.2, 1.6, 0.2), (local[0], h + 0.5, local[2]), color))
             if k == n:
                 break
             x2, z2 = at(d + step)
