@@ -361,6 +361,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The land and the floor under it switched off for a moment: the rider falls.
         WayOut{"under the ground", "400 activate Ground 0\n400 activate Floor 0\n560 activate Ground 1\n560 activate Floor 1\n"},
+        // The same fall, told only by its speed: a 30 m drop.
+        WayOut{"falling fast", "0 set RespawnPoint/RespawnPointKeeper belowGround 1000\n400 activate Ground 0\n"
+                               "400 activate Floor 0\n700 activate Ground 1\n700 activate Floor 1\n"},
         WayOut{"far from the road", "0 set RespawnPoint/RespawnPointKeeper farFromRoute 30\n"},
         // With no fence the rider goes up the ridge at the land's edge.
         WayOut{"over the edge",
