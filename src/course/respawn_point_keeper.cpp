@@ -32,6 +32,7 @@ void RespawnPointKeeper::OnFrame() {
     returning = true;
     ++returns;
     righting->StartSequence(righting->waitFunction2());
+    pending = righting->m_showing;
   }
 }
 
@@ -39,10 +40,17 @@ void RespawnPointKeeper::OnPhysicsStep() {
   if (CarSelfRighting* righting = Righting()) Settle(*righting);
 }
 
-// Once the return has put the vehicle on the road: at rest, before the world moves it
-// on. Both the physics step and the frame look, as a frame need not have a step.
+// A respawn has put the vehicle here: it starts from rest, facing along the road,
+// whatever speed and heading it had (a fall, a slide, a ride the other way), before the
+// world moves it on. Both the physics step and the frame look, as a frame need not
+// have a step.
 void RespawnPointKeeper::Settle(const CarSelfRighting& righting) {
-  if (!returning || righting.m_showing) return;
+  if (righting.m_showing) {
+    pending = true;
+    return;
+  }
+  if (!pending) return;
+  pending = false;
   returning = false;
   if (PhysicsBody* body = vehicle->GetComponent<PhysicsBody>(); body && body->created()) {
     body->SetVelocity(Vector3::zero());
@@ -93,6 +101,7 @@ void RespawnPointKeeper::Describe(FieldBinder& b) {
   b.Field("fallSpeed", fallSpeed);
   b.Field("edgeMargin", edgeMargin);
   b.Field("place", place);
+  b.Field("pending", pending);
   b.Field("returning", returning);
   b.Field("returns", returns);
   b.Field("vehicle", vehicle);

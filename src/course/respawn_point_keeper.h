@@ -7,12 +7,12 @@
 // near last frame's place so that a route passing close to itself keeps its order) and
 // stands `behind` metres back along the route from it, `lift` above the road surface,
 // facing the way the route runs. While a respawn is pending it stays where it was when
-// the respawn began.
+// the respawn began, and the vehicle it puts here starts from rest: a reset at speed
+// or a fall must not carry the old speed onto the road, off it again.
 //
-// A vehicle that is off the land (or on its rim, `edgeMargin` from the edge), more than `farFromRoute` from its place on the route,
-// under the ground or falling fast is out of the world: it gets the vehicle's own
-// respawn (the notice, then the move to this point), and leaves it at rest, since
-// whatever speed it fell with has no business on the road.
+// A vehicle that is off the land (or on its rim, within `edgeMargin` of the edge), more
+// than `farFromRoute` from its place on the route, under the ground or falling fast is
+// out of the world: it gets the vehicle's own respawn (the notice, then the move here).
 
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
@@ -38,6 +38,7 @@ class RespawnPointKeeper : public ComponentOf<RespawnPointKeeper> {
   float fallSpeed = 25.0f;       // m/s downward that count as lost (a 30 m free fall)
 
   float place = -1.0f;      // the rider's distance along the route; below 0 until found
+  bool pending = false;     // a respawn onto this point is under way
   bool returning = false;   // an out-of-world return is pending
   int returns = 0;          // out-of-world returns begun in this ride
   Ref<SceneObject> vehicle;  // the live vehicle (tagged "Player"), found when first needed

@@ -206,8 +206,8 @@ TEST_P(RespawnPlace, TheResetButtonPutsTheChosenVehicleOnTheRoadJustBehindIt) {
   const std::string script = RidingPrefs(c.vehicle) + "0 pref int ExtraReset 1\n" + std::to_string(kPress) +
                              " press ResetButton\n" + std::to_string(kPress + 2) + " release ResetButton\n" +
                              std::to_string(kPress + 1) + " dump field " + vehicle + "/CarSelfRighting iloscresetu\n" +
-                             WatchEveryFrame(vehicle, kPress - 2, kPress + 260);
-  GameRun run = RideCourse(c.flow, c.scene, script, kPress + 262, true);
+                             WatchEveryFrame(vehicle, kPress - 2, kPress + 262);
+  GameRun run = RideCourse(c.flow, c.scene, script, kPress + 264, true);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.dumps("field").at(0)["value"], 2) << "the chosen vehicle spent one of its three resets";
   auto respawn = FirstRespawn(Collect(run, vehicle));
@@ -215,7 +215,15 @@ TEST_P(RespawnPlace, TheResetButtonPutsTheChosenVehicleOnTheRoadJustBehindIt) {
   EXPECT_EQ(respawn->shown, kPress + 1);
   ASSERT_GT(respawn->placed, 0) << "never placed on the respawn point";
   EXPECT_NEAR(respawn->placed, respawn->shown + 240, 2) << "4 s after the notice, at 60 frames a second";
-  ExpectBehindTheRiderOnTheRoad(RouteOf(SceneOf(c.flow, c.scene)), *respawn);
+  const Route route = RouteOf(SceneOf(c.flow, c.scene));
+  ExpectBehindTheRiderOnTheRoad(route, *respawn);
+  // It starts from rest there, whatever speed the rider had when it asked: a sixth of a
+  // second later it has hardly moved, and it rides on along the road.
+  const Watched w = Collect(run, vehicle);
+  ASSERT_TRUE(w.vehicle.count(respawn->placed + 10));
+  const Vec soon = At(w.vehicle.at(respawn->placed + 10));
+  EXPECT_LT(std::hypot(Flat(soon, respawn->placedAt), soon.y - respawn->placedAt.y), 1.0) << "from rest";
+  EXPECT_LT(route.Nearest(soon).gap, 3.0) << "still on the road";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCourseBothVehicles, RespawnPlace,
