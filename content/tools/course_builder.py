@@ -657,11 +657,11 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
                                            shape("Box", (0.18, 1.4, 0.18), (0, 0.4, -4.9), th["fence"])]})
             d += 10.0
             k += 1
-    objects += _edge_fences(land, (cx, cz), (sx, sz), th["fence"])
     if city:
         objects += _city_blocks(city, land, road, half_width, rand)
     if village:
         objects += _village(village, land, road, half_width, rand)
+    objects += _edge_fences(land, (cx, cz), (sx, sz), th["fence"], _footprints(objects))
     return objects
 
 
@@ -673,9 +673,27 @@ FENCE_INSET = 5.0   # metres in from the foot of the ridge
 FENCE_STEP = 10.0   # metres between posts
 
 
-def _edge_fences(land, centre, size, color):
+def _footprints(objects):
+    """The ground rectangles (x0, z0, x1, z1) of the solid buildings among the objects."""
+    out = []
+    for o in objects:
+        if not o.get("name", "").startswith(("Building", "House")):
+            continue
+        size = o["components"][0]["fields"]["size"]
+        half = max(size[0], size[2]) / 2  # houses are turned: the larger side either way
+        x, _, z = o["position"]
+        out.append((x - half, z - half, x + half, z + half))
+    return out
+
+
+def _edge_fences(land, centre, size, color, solid=()):
     """Four fence lines, one object each, round the land at the foot of its rim: posts and
-    two rails following the ground, and tall solid boxes so that no vehicle gets past."""
+    two rails following the ground, and tall solid boxes so that no vehicle gets past.
+    Where a building stands on the line no post or rail is drawn: the wall is the limit
+    there, and the solid boxes inside it close the gaps between buildings."""
+    def blocked(x, z):
+        return any(x0 - 1 <= x <= x1 + 1 and z0 - 1 <= z <= z1 + 1 for x0, z0, x1, z1 in solid)
+
     out = []
     inset = RIM_WIDTH + FENCE_INSET
     x0, x1 = centre[0] - size[0] / 2 + inset, centre[0] + size[0] / 2 - inset
@@ -697,7 +715,8 @@ def _edge_fences(land, centre, size, color):
             x, z = at(d)
             h = land.height(x, z) - oy
             local = (d - mid, h, 0) if along_x else (0, h, d - mid)
-            components.append(shape("Box", (0.2, 1.6, 0.2), (local[0], h + 0.5, local[2]), color))
+            if not blocked(x, z):
+                components.append(shape("Box", (0.2, 1.6, 0.2), (local[0], h + 0.5, local[2]), color))
             if k == n:
                 break
             x2, z2 = at(d + step)
@@ -707,7 +726,7 @@ def _edge_fences(land, centre, size, color):
             centre_local = ((d + step / 2 - mid), mid_h, 0) if along_x else (0, mid_h, d + step / 2 - mid)
             rail = (step, 0.12, 0.12) if along_x else (0.12, 0.12, step)
             rotation = [0, 0, round(tilt, 2)] if along_x else [round(-tilt, 2), 0, 0]
-            for up in (0.5, 1.0):
+            for up in (0.5, 1.0) if not blocked(*at(d + step / 2)) else ():
                 c = (centre_local[0], centre_local[1] + up, centre_local[2])
                 components.append(shape("Box", rail, c, color, rotation=rotation))
             # The solid part: deep into the ground and well above it, wherever it dips.
