@@ -63,9 +63,9 @@ void ScenarioRunner::Run(const ScenarioCommand& c, long long frame) {
   } else if (c.verb == "tilt") {
     engine_.input().SetAcceleration({ToFloat(a[0]), ToFloat(a[1]), ToFloat(a[2])});
   } else if (c.verb == "keydown") {
-    engine_.input().PressKey(a[0]);
+    if (!keyboard_ || !keyboard_(a[0], true)) engine_.input().PressKey(a[0]);
   } else if (c.verb == "keyup") {
-    engine_.input().ReleaseKey(a[0]);
+    if (!keyboard_ || !keyboard_(a[0], false)) engine_.input().ReleaseKey(a[0]);
   } else if (c.verb == "press" || c.verb == "release") {
     SceneObject* o = engine_.FindByName(a[0]);
     if (!o) Fail(c, "no object '" + a[0] + "' to " + c.verb);
@@ -174,6 +174,8 @@ void ScenarioRunner::Dump(const ScenarioCommand& c, long long frame) {
   } else if (a[0] == "scene") {
     d["index"] = engine_.scenes().loadedSceneIndex();
     d["name"] = engine_.scenes().loadedSceneName();
+    // Timed sequences alive, waiting or not: work that piles up shows here first.
+    d["sequences"] = engine_.sequences().runningCount();
   } else if (a[0] == "components") {
     d["type"] = a[1];
     nlohmann::json names = nlohmann::json::array();

@@ -2,7 +2,9 @@
 // Carries out a scenario's commands at the start of their frames; dumps go to `out`,
 // one JSON object a line.
 
+#include <functional>
 #include <ostream>
+#include <string_view>
 
 #include "app/scenario.h"
 
@@ -20,6 +22,10 @@ class ScenarioRunner {
   // "FILE:LINE: message".
   void RunFrameCommands(long long frame);
   long long lastFrame() const { return scenario_.lastFrame(); }
+  bool setsAxes() const { return scenario_.SetsAxes(); }
+  // Where "keydown" and "keyup" go first: a keyboard that takes the keys it has bound
+  // (returns true) and leaves the other names to the game's keys as they are.
+  void SetKeyboard(std::function<bool(std::string_view key, bool down)> keyboard) { keyboard_ = std::move(keyboard); }
 
  private:
   void Run(const ScenarioCommand& c, long long frame);
@@ -31,6 +37,7 @@ class ScenarioRunner {
   PreferenceStore& prefs_;
   std::ostream& out_;
   std::size_t next_ = 0;
+  std::function<bool(std::string_view, bool)> keyboard_;
 };
 
 }  // namespace tr

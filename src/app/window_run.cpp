@@ -140,9 +140,9 @@ int RunWindow(RunContext& ctx) {
   SdlDevices inputDevices(UsesDeviceAccelerometer(settings.bindings.tilt.source),
                           UsesControllerAccelerometer(settings.bindings.tilt.source));
   SdlInput input(std::move(settings.bindings), &inputDevices);
-  // A script or the autopilot sets the steering axis and the tilt itself; the live
-  // devices would overwrite them every frame. Keys and buttons still reach the game.
-  const bool liveAxes = !runner && !o.autopilot;
+  // A script that sets the steering axis or the tilt, or the autopilot, steers itself; the
+  // live devices would overwrite it every frame. Keys and buttons still reach the game.
+  const bool liveAxes = !(runner && runner->setsAxes()) && !o.autopilot;
   OnScreenActions onScreen;
   AutopilotKeeper autopilot;
   FramePacer pacer(o.benchmark ? 0.0 : window->refreshSeconds(), window->vsync());
