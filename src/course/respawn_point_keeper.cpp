@@ -11,6 +11,9 @@ namespace {
 // The road surface is looked for this far above and below the route: a ramp on the
 // road is stood on, not stood in.
 constexpr float kSurfaceSearch = 6.0f;
+// Metres off the followed place from which the whole route is searched, and how much
+// nearer another part must be to take over.
+constexpr float kRelockGap = 20.0f, kRelockGain = 10.0f;
 }  // namespace
 
 CarSelfRighting* RespawnPointKeeper::Righting() {
@@ -61,6 +64,16 @@ void RespawnPointKeeper::Settle(const CarSelfRighting& righting) {
 void RespawnPointKeeper::StandBehind(Vector3 rider) {
   const RouteCircuit& route = circuit->route();
   place = route.NearestDistance(rider, place, followReach);
+  // Off the road the place can hang on to a part of the route the rider has left (across
+  // a bend, or down to the road below): a part much nearer takes over.
+  const auto gap = [&](float d) {
+    const Vector3 p = route.PositionAt(d);
+    return std::hypot(p.x - rider.x, p.z - rider.z);
+  };
+  if (const float here = gap(place); here > kRelockGap) {
+    const float anywhere = route.NearestDistance(rider);
+    if (gap(anywhere) + kRelockGain < here) place = anywhere;
+  }
   const RoutePoint at = route.PointAt(place - behind);
   Vector3 spot = at.position;
   const RigidBody* own = nullptr;

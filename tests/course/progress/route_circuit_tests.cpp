@@ -148,5 +148,19 @@ TEST(RouteCircuit, NearestDistanceFindsThePlaceSeenFromAboveAndKeepsToItsOwnPart
   EXPECT_THROW(RouteCircuit().NearestDistance({0, 0, 0}), MissingReference);
 }
 
+TEST(RouteCircuit, NearestDistanceOnASmoothedRouteFindsThePointOnTheCurve) {
+  // The square's curve bows well out of its straight legs: a place on the curve must get
+  // the distance whose position it is, not the one its straight leg would give.
+  RouteCircuit smooth(kSquare, true);
+  for (float d : {1.0f, 4.0f, 5.0f, 12.5f, 27.0f, 39.0f}) {
+    SCOPED_TRACE(d);
+    const Vector3 onCurve = smooth.PositionAt(d);
+    const float found = smooth.NearestDistance(onCurve + Vector3{0, 3, 0});
+    ExpectNear(smooth.PositionAt(found), onCurve, RouteCircuit::kNearestStep);
+    // The same within a window around it.
+    ExpectNear(smooth.PositionAt(smooth.NearestDistance(onCurve, d + 2, 4)), onCurve, RouteCircuit::kNearestStep);
+  }
+}
+
 }  // namespace
 }  // namespace tr

@@ -377,6 +377,35 @@ INSTANTIATE_TEST_SUITE_P(
         WayOut{"over the edge",
                "0 activate EdgeFenceNorth 0\n0 activate EdgeFenceEast 0\n0 set RespawnPoint/RespawnPointKeeper farFromRoute 1000\n"}));
 
+// The place the respawn point follows never hangs on a part of the route the rider has
+// left (across a bend, down to the road below): put on the far side of the course, it
+// comes back to the rider at once, and no return from out of the world starts.
+TEST(RespawnPoint, ComesBackToTheRiderFromAPartOfTheRouteItHasLeft) {
+  const Route route = RouteOf(SceneOf("phone", 1));
+  std::ostringstream s;
+  s << RidingPrefs(0) << "120 press ThrottleButton\n300 set RespawnPoint/RespawnPointKeeper place "
+    << route.length / 2 << "\n";
+  for (long f = 299; f < 306; ++f)
+    s << f << " dump object Player\n" << f << " dump field RespawnPoint/RespawnPointKeeper place\n"
+      << f << " dump field RespawnPoint/RespawnPointKeeper returns\n";
+  GameRun run = RideCourse("phone", 1, s.str(), 306, false);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::map<long, Vec> rider;
+  for (const auto& d : run.dumps("object")) rider[d["frame"].get<long>()] = At(d);
+  int checked = 0;
+  for (const auto& d : run.dumps("field")) {
+    const long f = d["frame"].get<long>();
+    if (d["field"] == "returns") {
+      EXPECT_EQ(d["value"], 0) << "frame " << f;
+    } else if (f >= 302) {
+      ++checked;
+      EXPECT_LT(std::fabs(route.Behind(d["value"].get<double>(), route.Nearest(rider.at(f)).distance)), 5.0)
+          << "frame " << f << ": the place is where the rider is";
+    }
+  }
+  EXPECT_EQ(checked, 4);
+}
+
 // The fence round the land holds a rider who rides straight off across the meadow; the
 // same ride with no fence goes past the line.
 TEST(EdgeFence, HoldsARiderWhoRidesOffTheCourse) {
