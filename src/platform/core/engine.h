@@ -156,14 +156,20 @@ class Engine {
   // Creation steps for components whose objects are live and not yet created.
   void RunCreations();
 
+  // Bumped whenever an object's liveness may have changed (an active flag, a parent, a
+  // destruction); objects keep their liveness until it moves.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  void HierarchyChanged() { ++hierarchyVersion_; }
+
  private:
   friend class SceneObject;
   friend class SceneLoader;
   void Register(Component& c);
-  // Calls `call` on every callable component, in attach order, each under the
+  // Calls `call` on every callable component of `list`, in attach order, each under the
   // missing-reference rule. Defined in engine.cpp, the only place that uses it.
   template <class F>
-  void ForEachLive(F call);
+  void ForEachLive(const std::vector<Component*>& list, F call);
+  void Forget(Component* c);
   void FlushDestroyed();
   void ReportHandlerError(const std::exception& e);
   void DestroyNow(SceneObject& object);
@@ -183,7 +189,17 @@ class Engine {
   std::unique_ptr<Scene> current_;
   std::unique_ptr<Scene> persistent_;
   std::vector<Component*> components_;  // every registered component, in attach order
+  // Those with a physics-step, frame and immediate-mode handler of their own, in attach order.
+  std::vector<Component*> physicsStepHandlers_;
+  std::vector<Component*> frameHandlers_;
+  std::vector<Component*> guiHandlers_;
   std::vector<Component*> uncreated_;
+  std::vector<Component*> ready_;
+  std::uint64_t hierarchyVersion_ = 1;
+  // What the last look for components to create saw: nothing is new since then unless
+  // the hierarchy moved or components were registered.
+  std::uint64_t creationScanVersion_ = 0;
+  bool registeredSinceScan_ = false;
   std::vector<SceneObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
   std::vector<Component*> snapshot_;

@@ -12,16 +12,26 @@ SceneObject::SceneObject(Engine& engine, std::string name) : engine_(engine), na
 SceneObject::~SceneObject() {
   for (auto& c : components_) c->KillReferences();
   KillReferences();
+  // Children lose their parent with it.
+  engine_.HierarchyChanged();
 }
 
-void SceneObject::SetActive(bool on) { active_ = on; }
+void SceneObject::SetActive(bool on) {
+  if (active_ == on) return;
+  active_ = on;
+  engine_.HierarchyChanged();
+}
 
 bool SceneObject::IsLive() const {
   if (destroyed_) return false;
-  for (const SceneObject* o = this; o; o = o->parent_.get()) {
-    if (!o->active_) return false;
+  const std::uint64_t version = engine_.hierarchyVersion();
+  if (liveVersion_ != version) {
+    bool live = true;
+    for (const SceneObject* o = this; o && live; o = o->parent_.get()) live = o->active_;
+    live_ = live;
+    liveVersion_ = version;
   }
-  return true;
+  return live_;
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
@@ -30,6 +40,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   if (SceneObject* old = parent_.get()) std::erase(old->children_, this);
   parent_ = Ref<SceneObject>(parent);
   if (parent) parent->children_.push_back(this);
+  engine_.HierarchyChanged();
   if (keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);

@@ -6,6 +6,7 @@
 // rules that ask whether an object "is active" read the own flag (activeSelf); the
 // engine calls, draws and collides only live objects.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -108,6 +109,9 @@ class SceneObject : public Trackable {
   std::string tag_ = "Untagged";
   bool active_ = true;
   bool destroyed_ = false;
+  // Liveness as of the engine's hierarchy version liveVersion_.
+  mutable bool live_ = false;
+  mutable std::uint64_t liveVersion_ = 0;
   Ref<SceneObject> parent_;
   std::vector<SceneObject*> children_;
   Vector3 localPosition_;

@@ -19,8 +19,7 @@ void StaticCollider::SetEnabled(bool enabled) {
   if (enabled == s.enabled) return;
   s.enabled = enabled;
   if (enabled) {
-    s.core->world.addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter,
-                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    s.AddToWorld();
   } else {
     s.core->world.removeCollisionObject(s.object.get());
     s.core->ForgetCollider(s.record.serial);

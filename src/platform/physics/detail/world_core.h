@@ -44,13 +44,16 @@ struct BodyState {
 struct StaticState {
   std::shared_ptr<struct WorldCore> core;
   ColliderRecord record;
-  std::vector<float> vertices;
+  std::vector<float> vertices;  // or the heights of a height grid
   std::vector<int> indices;
   std::unique_ptr<btTriangleIndexVertexArray> mesh;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;
   bool enabled = true;
   std::size_t triangles = 0;
+
+  // Fixed colliders sleep: the world then never recomputes their bounds.
+  void AddToWorld();
 };
 
 struct TriggerState {
