@@ -73,6 +73,7 @@ void Engine::Destroy(SceneObject& object) {
 void Engine::DestroyComponent(Component& component) {
   if (component.destroyed_) return;
   component.destroyed_ = true;
+  component.object().ComponentsChanged();
   sequences_.StopAll(component);
   pendingComponentDestroy_.push_back(&component);
 }
@@ -256,6 +257,7 @@ void Engine::FlushDestroyed() {
     c->KillReferences();
     Forget(c);
     std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    o.ComponentsChanged();
   }
   if (pendingDestroy_.empty()) return;
   // OnDestroy may destroy further objects; take them in the same flush.

@@ -22,7 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -88,15 +88,20 @@ class Engine {
   // renderer) register themselves here; components look them up by type. Not owned.
   template <class T>
   void SetService(T* service) {
-    if (service)
-      services_by_type_[std::type_index(typeid(T))] = service;
-    else
-      services_by_type_.erase(std::type_index(typeid(T)));
+    const std::type_info& kind = typeid(T);
+    std::erase_if(services_by_type_, [&](const Service& s) { return *s.kind == kind; });
+    if (service) services_by_type_.push_back({&kind, service});
   }
   template <class T>
   T* FindService() const {
-    auto it = services_by_type_.find(std::type_index(typeid(T)));
-    return it == services_by_type_.end() ? nullptr : static_cast<T*>(it->second);
+    // A handful of services, asked for many times a frame: the same type's identity first,
+    // then (for a copy of it from elsewhere) its name.
+    const std::type_info& kind = typeid(T);
+    for (const Service& s : services_by_type_)
+      if (s.kind == &kind) return static_cast<T*>(s.service);
+    for (const Service& s : services_by_type_)
+      if (*s.kind == kind) return static_cast<T*>(s.service);
+    return nullptr;
   }
   void SetImmediateGuiHost(ImmediateGuiHost* host) { guiHost_ = host; }
 
@@ -203,7 +208,11 @@ class Engine {
   std::vector<SceneObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
   std::vector<Component*> snapshot_;
-  std::unordered_map<std::type_index, void*> services_by_type_;
+  struct Service {
+    const std::type_info* kind;
+    void* service;
+  };
+  std::vector<Service> services_by_type_;
   PhysicsStepper* physics_ = nullptr;
   ImmediateGuiHost* guiHost_ = nullptr;
   bool quitRequested_ = false;

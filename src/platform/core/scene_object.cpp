@@ -88,7 +88,24 @@ Component* SceneObject::GetComponentByType(std::string_view typeName) const {
   return nullptr;
 }
 
+void SceneObject::Remember(const std::type_info& kind, void* component) const {
+  constexpr std::size_t kKept = 8;  // more kinds than any component asks one object for
+  for (FoundComponent& f : found_) {
+    if (f.kind == &kind || f.version != componentsVersion_) {
+      f = {&kind, component, componentsVersion_};
+      return;
+    }
+  }
+  if (found_.size() < kKept) {
+    found_.push_back({&kind, component, componentsVersion_});
+    return;
+  }
+  found_[nextFound_] = {&kind, component, componentsVersion_};
+  nextFound_ = (nextFound_ + 1) % kKept;
+}
+
 Component& SceneObject::Attach(std::unique_ptr<Component> c) {
+  ComponentsChanged();
   c->object_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));

@@ -149,12 +149,13 @@ std::unique_ptr<StaticCollider> PhysicsWorld::AddTriangleMesh(const TriangleMesh
           where + ": indices must hold three per triangle and at least one triangle (got " +
               std::to_string(s.indices.size()) + ")");
   Require(!s.vertices.empty(), where + ": no vertices");
+  // The messages are made only for a value that fails: a terrain has many thousands.
   for (std::size_t i = 0; i < s.vertices.size(); ++i)
-    Require(detail::Finite(s.vertices[i]), where + ": vertex " + std::to_string(i) + " is not finite");
+    if (!detail::Finite(s.vertices[i])) Require(false, where + ": vertex " + std::to_string(i) + " is not finite");
   for (std::size_t i = 0; i < s.indices.size(); ++i)
-    Require(s.indices[i] < s.vertices.size(), where + ": index " + std::to_string(i) + " (" +
-                                                  std::to_string(s.indices[i]) + ") is past the last vertex (" +
-                                                  std::to_string(s.vertices.size() - 1) + ")");
+    if (s.indices[i] >= s.vertices.size())
+      Require(false, where + ": index " + std::to_string(i) + " (" + std::to_string(s.indices[i]) +
+                         ") is past the last vertex (" + std::to_string(s.vertices.size() - 1) + ")");
   detail::RequireFinite(s.position, "PhysicsWorld::AddTriangleMesh: position");
   const btQuaternion rotation = detail::RequireRotation(s.rotation, "PhysicsWorld::AddTriangleMesh: rotation");
 
@@ -190,7 +191,7 @@ std::unique_ptr<StaticCollider> PhysicsWorld::AddHeightfield(const HeightfieldSe
   Require(std::isfinite(s.corner.x) && std::isfinite(s.corner.z), where + ": corner is not finite");
   float low = s.heights.front(), high = s.heights.front();
   for (std::size_t i = 0; i < count; ++i) {
-    Require(std::isfinite(s.heights[i]), where + ": height " + std::to_string(i) + " is not finite");
+    if (!std::isfinite(s.heights[i])) Require(false, where + ": height " + std::to_string(i) + " is not finite");
     low = std::min(low, s.heights[i]);
     high = std::max(high, s.heights[i]);
   }

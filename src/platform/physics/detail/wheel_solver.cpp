@@ -8,6 +8,8 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "platform/physics/detail/bullet_convert.h"
 #include "platform/physics/detail/world_core.h"
@@ -93,16 +95,66 @@ void SpinFree(WheelState& w, float h) {
   w.omega = omega0 + std::clamp(-inertia * omega0, -limit, limit) / inertia;
 }
 
+// Where a wheel's ray starts and ends this sub-step.
+struct RayEnds {
+  btVector3 top, bottom;
+};
+
+RayEnds WheelRayEnds(const btTransform& visible, const WheelState& w) {
+  const WheelContactSettings& s = w.settings;
+  const btVector3 top = visible * ToBt(s.localPosition);
+  return {top, top - visible.getBasis().getColumn(1) * (s.suspensionDistance + s.radius)};
+}
+
+// The colliders near a body's wheels: one look through the world's bounds for all of its
+// rays, instead of one per ray. In creation order, so that of two colliders a ray meets at
+// exactly the same distance the same one always wins.
+class NearbyColliders : public btBroadphaseAabbCallback {
+ public:
+  explicit NearbyColliders(std::vector<btCollisionObject*>& room) : found_(room) {}
+  void Find(WorldCore& core, const btVector3& low, const btVector3& high) {
+    found_.clear();
+    core.broadphase.aabbTest(low, high, *this);
+    std::sort(found_.begin(), found_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+      return Serial(a) < Serial(b);
+    });
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    found_.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+  // Casts the ray against each of them, as the world's own ray test does.
+  void Cast(const RayEnds& ends, WheelRay& ray) const {
+    const btTransform from(btQuaternion::getIdentity(), ends.top), to(btQuaternion::getIdentity(), ends.bottom);
+    btVector3 low = ends.top, high = ends.top;
+    low.setMin(ends.bottom);
+    high.setMax(ends.bottom);
+    for (btCollisionObject* o : found_) {
+      if (ray.m_closestHitFraction == 0) return;
+      const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+      if (!ray.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) continue;
+      if (!TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+      btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(), ray);
+    }
+  }
+
+ private:
+  static std::uint64_t Serial(const btCollisionObject* o) {
+    const void* p = o->getUserPointer();
+    return p ? static_cast<const ColliderRecord*>(p)->serial : 0;
+  }
+  std::vector<btCollisionObject*>& found_;
+};
+
 // Pass A for one wheel: returns false when the ray finds nothing.
-bool Probe(WorldCore& core, BodyView& body, const btTransform& visible, WheelState& w, float h) {
+bool Probe(const NearbyColliders& nearby, BodyView& body, const btTransform& visible, WheelState& w, float h) {
   const WheelContactSettings& s = w.settings;
   const btMatrix3x3& basis = visible.getBasis();
   const btVector3 up = basis.getColumn(1);
-  const btVector3 top = visible * ToBt(s.localPosition);
+  const RayEnds ends = WheelRayEnds(visible, w);
   const float length = s.suspensionDistance + s.radius;
-  const btVector3 bottom = top - up * length;
-  WheelRay ray(top, bottom, &body.rb);
-  core.world.rayTest(top, bottom, ray);
+  WheelRay ray(ends.top, ends.bottom, &body.rb);
+  nearby.Cast(ends, ray);
   if (!ray.hasHit()) return false;
 
   ContactScratch c;
@@ -269,8 +321,19 @@ void SolveWheels(WorldCore& core, BodyState& state, float h) {
                 rb.getInvInertiaTensorWorld() * rb.getTotalTorque() * h};
   const btTransform visible = state.Visible();
 
+  // The bounds of every wheel's ray, for one look through the world's colliders.
+  btVector3 low = visible.getOrigin(), high = low;
+  for (const WheelState* w : state.wheels) {
+    const RayEnds ends = WheelRayEnds(visible, *w);
+    low.setMin(ends.top);
+    low.setMin(ends.bottom);
+    high.setMax(ends.top);
+    high.setMax(ends.bottom);
+  }
+  NearbyColliders nearby(core.nearbyScratch);
+  nearby.Find(core, low, high);
   for (WheelState* w : state.wheels)
-    if (!Probe(core, body, visible, *w, h)) LeaveGround(*w);
+    if (!Probe(nearby, body, visible, *w, h)) LeaveGround(*w);
 
   for (WheelState* w : state.wheels)
     if (w->grounded) Push(body, w->scratch, w->scratch.normal * (w->scratch.springForce * h), w->scratch.rPoint);

@@ -115,6 +115,7 @@ struct WorldCore {
   std::vector<BodyState*> bodies;  // creation order
   std::vector<TriggerState*> triggers;
   std::uint64_t nextSerial = 1;
+  std::vector<btCollisionObject*> nearbyScratch;  // the wheel solver's, kept between sub-steps
 
   std::uint64_t NewSerial() { return nextSerial++; }
   // A collider left the simulation: triggers drop it without a leave event.
