@@ -107,8 +107,9 @@ int RunHeadless(RunContext& ctx) {
   double buildSeconds = 0.0;
   // A long run also reports its first and last minute, to show whether frames get dearer.
   const long long framesPerMinute = std::max(1LL, std::llround(60.0 / o.frameDt));
-  double firstMinuteMs = 0.0, lastMinuteMs = 0.0;
-  long firstMinutePeakKiB = 0;
+  // States reached only during the first minute (a won course) settle by the second.
+  double firstMinuteMs = 0.0, secondMinuteMs = 0.0, lastMinuteMs = 0.0;
+  long firstMinutePeakKiB = 0, secondMinutePeakKiB = 0;
   auto start = std::chrono::steady_clock::now();
   auto frameStart = start;
   long long ran = 0;
@@ -137,6 +138,9 @@ int RunHeadless(RunContext& ctx) {
         if (ran == framesPerMinute) {
           firstMinuteMs = lastMinuteMs;
           firstMinutePeakKiB = PeakMemoryKiB();
+        } else if (ran == 2 * framesPerMinute) {
+          secondMinuteMs = lastMinuteMs;
+          secondMinutePeakKiB = PeakMemoryKiB();
         }
         minute.Clear();
       }
@@ -155,8 +159,10 @@ int RunHeadless(RunContext& ctx) {
     frameTimes.AddTo(b);
     if (ran >= 2 * framesPerMinute) {
       b["frame_ms_median_first_minute"] = firstMinuteMs;
+      b["frame_ms_median_second_minute"] = secondMinuteMs;
       b["frame_ms_median_last_minute"] = lastMinuteMs;
       b["peak_memory_kib_first_minute"] = firstMinutePeakKiB;
+      b["peak_memory_kib_second_minute"] = secondMinutePeakKiB;
     }
     ctx.out << b.dump() << '\n';
   }
