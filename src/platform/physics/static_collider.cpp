@@ -10,6 +10,7 @@ StaticCollider::~StaticCollider() {
   if (!state_) return;
   if (state_->enabled) {
     state_->core->world.removeCollisionObject(state_->object.get());
+    ++state_->core->staticVersion;
     state_->core->ForgetCollider(state_->record.serial);
   }
 }
@@ -22,6 +23,7 @@ void StaticCollider::SetEnabled(bool enabled) {
     s.AddToWorld();
   } else {
     s.core->world.removeCollisionObject(s.object.get());
+    ++s.core->staticVersion;
     s.core->ForgetCollider(s.record.serial);
   }
 }

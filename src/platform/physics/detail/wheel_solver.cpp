@@ -106,15 +106,32 @@ RayEnds WheelRayEnds(const btTransform& visible, const WheelState& w) {
   return {top, top - visible.getBasis().getColumn(1) * (s.suspensionDistance + s.radius)};
 }
 
-// The colliders near a body's wheels: one look through the world's bounds for all of its
-// rays, instead of one per ray. In creation order, so that of two colliders a ray meets at
-// exactly the same distance the same one always wins.
+// The colliders near a body's wheels: the fixed ones from the body's roomy box (one look
+// through the world's bounds now and then, instead of one per ray), the other bodies from
+// their bounds. In creation order, so that of two colliders a ray meets at exactly the
+// same distance the same one always wins.
 class NearbyColliders : public btBroadphaseAabbCallback {
  public:
   explicit NearbyColliders(std::vector<btCollisionObject*>& room) : found_(room) {}
-  void Find(WorldCore& core, const btVector3& low, const btVector3& high) {
-    found_.clear();
-    core.broadphase.aabbTest(low, high, *this);
+  void Find(WorldCore& core, BodyState& body, const btVector3& low, const btVector3& high) {
+    constexpr btScalar kRoom = 2.0f;  // metres around the rays: a few sub-steps of riding
+    if (body.nearbyVersion != core.staticVersion || !Inside(low, high, body.nearbyLow, body.nearbyHigh)) {
+      body.nearbyLow = low - btVector3(kRoom, kRoom, kRoom);
+      body.nearbyHigh = high + btVector3(kRoom, kRoom, kRoom);
+      body.nearbyVersion = core.staticVersion;
+      found_.clear();
+      core.broadphase.aabbTest(body.nearbyLow, body.nearbyHigh, *this);
+      body.nearbyFixed.clear();
+      for (btCollisionObject* o : found_)
+        if (o->isStaticObject()) body.nearbyFixed.push_back(o);
+    }
+    found_.assign(body.nearbyFixed.begin(), body.nearbyFixed.end());
+    for (const BodyState* other : core.bodies) {
+      if (other == &body || !other->enabled) continue;
+      const btBroadphaseProxy* proxy = other->body->getBroadphaseHandle();
+      if (proxy && TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax))
+        found_.push_back(other->body.get());
+    }
     std::sort(found_.begin(), found_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
       return Serial(a) < Serial(b);
     });
@@ -139,6 +156,11 @@ class NearbyColliders : public btBroadphaseAabbCallback {
   }
 
  private:
+  static bool Inside(const btVector3& low, const btVector3& high, const btVector3& outerLow,
+                     const btVector3& outerHigh) {
+    return low.x() >= outerLow.x() && low.y() >= outerLow.y() && low.z() >= outerLow.z() &&
+           high.x() <= outerHigh.x() && high.y() <= outerHigh.y() && high.z() <= outerHigh.z();
+  }
   static std::uint64_t Serial(const btCollisionObject* o) {
     const void* p = o->getUserPointer();
     return p ? static_cast<const ColliderRecord*>(p)->serial : 0;
@@ -331,7 +353,7 @@ void SolveWheels(WorldCore& core, BodyState& state, float h) {
     high.setMax(ends.bottom);
   }
   NearbyColliders nearby(core.nearbyScratch);
-  nearby.Find(core, low, high);
+  nearby.Find(core, state, low, high);
   for (WheelState* w : state.wheels)
     if (!Probe(nearby, body, visible, *w, h)) LeaveGround(*w);
 

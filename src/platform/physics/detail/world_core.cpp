@@ -37,6 +37,7 @@ void WorldCore::OnBodyDestroyed(BodyState* body) {
 
 void StaticState::AddToWorld() {
   object->setActivationState(ISLAND_SLEEPING);
+  ++core->staticVersion;
   core->world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
 }
