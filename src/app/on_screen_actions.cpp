@@ -1,6 +1,7 @@
 #include "app/on_screen_actions.h"
 
 #include "platform/core/engine.h"
+#include "platform/input/input_state.h"
 
 namespace tr {
 
@@ -55,12 +56,12 @@ void OnScreenActions::BeforeFrame(SdlInput& input, Engine& engine) {
       });
     } else if (!startHeld_) {
       // Menus and the cabinet screens have no pause: there it is the start button.
-      engine.input().PressKey(kStartKey);
+      InputOf(engine).PressKey(kStartKey);
       startHeld_ = true;
     }
   }
   if (startHeld_ && !input.Held(InputAction::Pause)) {
-    engine.input().ReleaseKey(kStartKey);
+    InputOf(engine).ReleaseKey(kStartKey);
     startHeld_ = false;
   }
 }

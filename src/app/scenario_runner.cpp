@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/one_line.h"
 #include "platform/core/operations.h"
+#include "platform/input/input_state.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
@@ -59,13 +60,13 @@ void ScenarioRunner::Run(const ScenarioCommand& c, long long frame) {
     else
       prefs_.SetFloat(a[1], ToFloat(a[2]));
   } else if (c.verb == "axis") {
-    engine_.input().SetAxis(a[0], ToFloat(a[1]));
+    InputOf(engine_).SetAxis(a[0], ToFloat(a[1]));
   } else if (c.verb == "tilt") {
-    engine_.input().SetAcceleration({ToFloat(a[0]), ToFloat(a[1]), ToFloat(a[2])});
+    InputOf(engine_).SetAcceleration({ToFloat(a[0]), ToFloat(a[1]), ToFloat(a[2])});
   } else if (c.verb == "keydown") {
-    engine_.input().PressKey(a[0]);
+    InputOf(engine_).PressKey(a[0]);
   } else if (c.verb == "keyup") {
-    engine_.input().ReleaseKey(a[0]);
+    InputOf(engine_).ReleaseKey(a[0]);
   } else if (c.verb == "press" || c.verb == "release") {
     SceneObject* o = engine_.FindByName(a[0]);
     if (!o) Fail(c, "no object '" + a[0] + "' to " + c.verb);

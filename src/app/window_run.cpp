@@ -28,6 +28,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/audio/open_audio.h"
 #include "platform/core/engine.h"
+#include "platform/input/input_state.h"
 #include "platform/input/sdl_devices.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/gl_renderer.h"
@@ -168,7 +169,7 @@ int RunWindow(RunContext& ctx) {
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) running = false;
       // A pointer on an interface element is the interface's, not the game's.
-      if (!interfaceLayer.ProcessEvent(e)) input.ProcessEvent(e, engine.input());
+      if (!interfaceLayer.ProcessEvent(e)) input.ProcessEvent(e, InputOf(engine));
     }
     if (!running) break;
 
@@ -176,7 +177,7 @@ int RunWindow(RunContext& ctx) {
     const double wallDt = std::chrono::duration<double>(now - last).count();
     last = now;
     const double dt = o.frameDtGiven ? o.frameDt : std::clamp(wallDt, 1e-4, kLongestFrame);
-    if (liveAxes) input.Update(static_cast<float>(dt), engine.input());
+    if (liveAxes) input.Update(static_cast<float>(dt), InputOf(engine));
     onScreen.BeforeFrame(input, engine);
     if (runner) runner->RunFrameCommands(frame);
     if (o.autopilot) autopilot.BeforeFrame(engine);

@@ -11,6 +11,7 @@
 #include "menus/game_services_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/number_format.h"
+#include "platform/input/input_state.h"
 #include "platform/store/preference_store.h"
 #include "state/pref_keys.h"
 
@@ -124,7 +125,7 @@ void Timer::OnFrame() {
   if (kontrolka < 1) ApplyDifficulty();
 
   // The coin slot counts in every state, paused or after the ride.
-  if (engine().input().GetKeyDown("joystick button 0")) {
+  if (InputOf(engine()).GetKeyDown("joystick button 0")) {
     audio->PlayOneShot(monety, kSoundVolume);
     licznik = licznik + 1;
   }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/input/input_state.h"
 #include "state/global_control.h"
 
 namespace tr {
@@ -14,7 +15,7 @@ void Poziomujemny::OnCreate() {
 }
 
 void Poziomujemny::OnFrame() {
-  InputState& input = engine().input();
+  InputState& input = InputOf(engine());
   if (input.GetKeyDown("joystick button 0")) {
     licznik += 1;
     SavePlayer();

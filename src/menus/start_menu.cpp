@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/number_format.h"
+#include "platform/input/input_state.h"
 #include "platform/ui/ui_image.h"
 #include "state/first_run.h"
 #include "state/global_control.h"
@@ -44,7 +45,7 @@ void StartMenu::OnCreate() {
 }
 
 void StartMenu::OnFrame() {
-  InputState& input = engine().input();
+  InputState& input = InputOf(engine());
 
   // The start is judged before the coin of the same frame is counted.
   if (input.GetKeyDown("joystick button 3") && press->activeSelf()) {

@@ -1,6 +1,7 @@
 #include "vehicle/car_self_righting.h"
 
 #include "platform/core/engine.h"
+#include "platform/input/input_state.h"
 #include "platform/store/preference_store.h"
 #include "state/pref_keys.h"
 #include "vehicle/car_controller.h"
@@ -28,7 +29,7 @@ void CarSelfRighting::OnFrame() {
 
   if (!kaaacmera->activeSelf()) return;
 
-  if (engine().input().GetKeyDown("joystick button 3") && !m_showing) StartSequence(waitFunction());
+  if (InputOf(engine()).GetKeyDown("joystick button 3") && !m_showing) StartSequence(waitFunction());
 
   if (arrow->activeSelf() && s < 19 && !m_showing) {
     odliczanka2 += 1;

@@ -213,7 +213,7 @@ void Engine::RunFrame(double unscaledDeltaSeconds) {
   FlushDestroyed();
   loader_.EndOfFrame();
 
-  input_.EndFrame();
+  if (input_) input_->EndFrame();
   ++time_.frameCount_;
 }
 

@@ -28,13 +28,13 @@
 
 #include "platform/core/component.h"
 #include "platform/core/device.h"
+#include "platform/core/frame_input.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/sequence_scheduler.h"
 #include "platform/core/time.h"
-#include "platform/input/input_state.h"
 
 namespace tr {
 
@@ -75,7 +75,13 @@ class Engine {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Log& log() { return *log_; }
-  InputState& input() { return input_; }
+  // The controls, held for the frame loop (the input layer's InputOf reaches the state).
+  FrameInput* input() const { return input_; }
+  // Keeps the controls for as long as the engine lives; the frame loop ends their frames.
+  void AdoptInput(std::unique_ptr<FrameInput> input) {
+    ownedInput_ = std::move(input);
+    input_ = ownedInput_.get();
+  }
   PreferenceStore& prefs();
   Device& device() { return *device_; }
   SceneLoader& scenes() { return loader_; }
@@ -188,7 +194,8 @@ class Engine {
   Log* log_;
   Device* device_;
   Time time_;
-  InputState input_;
+  std::unique_ptr<FrameInput> ownedInput_;
+  FrameInput* input_ = nullptr;
   SequenceScheduler sequences_;
   SceneLoader loader_;
   std::unique_ptr<Scene> current_;

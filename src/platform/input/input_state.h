@@ -8,11 +8,14 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/core/frame_input.h"
 #include "platform/core/math.h"
 
 namespace tr {
 
-class InputState {
+class Engine;
+
+class InputState : public FrameInput {
  public:
   float GetAxisRaw(std::string_view axis) const;
   bool GetKey(std::string_view key) const { return held_.contains(key); }
@@ -29,7 +32,7 @@ class InputState {
   // A key or button went down that maps to no named key: it still counts as "any key".
   void NoteAnyKeyDown() { anyDown_ = true; }
   // Called by the frame loop after each frame: "went down" lasts one frame.
-  void EndFrame();
+  void EndFrame() override;
 
  private:
   std::unordered_map<std::string, float> axes_;
@@ -37,5 +40,8 @@ class InputState {
   Vector3 acceleration_;
   bool anyDown_ = false;
 };
+
+// The controls of an engine's run, made (and kept by the engine) on first use.
+InputState& InputOf(Engine& engine);
 
 }  // namespace tr
