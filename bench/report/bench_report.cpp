@@ -166,14 +166,16 @@ Row BenchmarkRow(const BenchmarkResults& results, const std::string& measure, co
 }
 
 // Ours against Bullet's raycast vehicle: same body, wheels, terrain and sub-steps.
-void PhysicsRows(const BenchmarkResults& results, int wheels, std::vector<Row>& rows) {
+// The terrain as triangles in a search tree, or (suffix "OnGrid") as a height grid.
+void PhysicsRows(const BenchmarkResults& results, int wheels, const std::string& ground, std::vector<Row>& rows) {
   const std::string arg = "/" + std::to_string(wheels);
-  const std::string what = "vehicle physics step (0.02 s, 4 sub-steps), " + std::to_string(wheels) + " wheels: ";
-  Measured ours = results.Get("OurWheels" + arg), bullet = results.Get("BulletRaycastVehicle" + arg);
-  Row a = BenchmarkRow(results, what + "ours", "OurWheels" + arg);
+  const std::string what = "vehicle physics step (0.02 s, 4 sub-steps), " + std::to_string(wheels) + " wheels" +
+                           (ground.empty() ? ", triangle terrain" : ", height-grid terrain") + ": ";
+  Measured ours = results.Get("OurWheels" + ground + arg), bullet = results.Get("BulletRaycastVehicle" + ground + arg);
+  Row a = BenchmarkRow(results, what + "ours", "OurWheels" + ground + arg);
   if (ours.ns && bullet.ns && *bullet.ns > 0) a.also = Figure(*ours.ns / *bullet.ns) + "× Bullet's";
   rows.push_back(a);
-  rows.push_back(BenchmarkRow(results, what + "Bullet's raycast vehicle", "BulletRaycastVehicle" + arg));
+  rows.push_back(BenchmarkRow(results, what + "Bullet's raycast vehicle", "BulletRaycastVehicle" + ground + arg));
 }
 
 // The audio layer's share: the frame with six sounding layers less the same frame without.
@@ -341,15 +343,19 @@ std::vector<Goal> Goals(const fs::path& rides, const BenchmarkResults& results, 
                      first.runs.empty() ? "n/a" : Duration(seconds * 1e9), was("first_frame"),
                      Met(!first.runs.empty(), seconds <= 1.0)});
   }
-  for (int wheels : {4, 8}) {
-    const std::string arg = "/" + std::to_string(wheels);
-    Measured ours = results.Get("OurWheels" + arg), bullet = results.Get("BulletRaycastVehicle" + arg);
-    const bool measured = ours.ns && bullet.ns && *bullet.ns > 0;
-    const double share = measured ? *ours.ns / *bullet.ns : 0;
-    goals.push_back({"vehicle physics step, " + std::to_string(wheels) +
-                         " wheels: at most 0.6× Bullet's raycast vehicle on the same terrain",
-                     measured ? Figure(share) + "×" : "n/a", was("bullet_share"), Met(measured, share <= 0.6)});
-  }
+  for (const std::string ground : {"", "OnGrid"})
+    for (int wheels : {4, 8}) {
+      const std::string arg = "/" + std::to_string(wheels);
+      Measured ours = results.Get("OurWheels" + ground + arg),
+               bullet = results.Get("BulletRaycastVehicle" + ground + arg);
+      const bool measured = ours.ns && bullet.ns && *bullet.ns > 0;
+      const double share = measured ? *ours.ns / *bullet.ns : 0;
+      goals.push_back({"vehicle physics step, " + std::to_string(wheels) + " wheels, " +
+                           (ground.empty() ? "triangle" : "height-grid") +
+                           " terrain: at most 0.6× Bullet's raycast vehicle on the same terrain",
+                       measured ? Figure(share) + "×" : "n/a", ground.empty() ? was("bullet_share") : "not measured",
+                       Met(measured, share <= 0.6)});
+    }
   return goals;
 }
 
@@ -374,8 +380,10 @@ int main(int argc, char** argv) {
   rows.push_back(BenchmarkRow(results, "stored-setting write, unchanged value", "BM_UnchangedWrite"));
   rows.push_back(BenchmarkRow(results, "stored-setting write, changed value (committed)", "BM_ChangedWrite"));
   rows.push_back(BenchmarkRow(results, "engine frame, 1,000 objects with an idle component", "BM_FrameOfIdleObjects/1000"));
-  PhysicsRows(results, 4, rows);
-  PhysicsRows(results, 8, rows);
+  for (const char* ground : {"", "OnGrid"}) {
+    PhysicsRows(results, 4, ground, rows);
+    PhysicsRows(results, 8, ground, rows);
+  }
   rows.push_back(AudioRow(results, "audio update a frame, six vehicle layers: silent device", "BM_VehicleFrame_Silent"));
   rows.push_back(AudioRow(results, "audio update a frame, six vehicle layers: OpenAL null driver",
                           "BM_VehicleFrame_OpenAlNull"));
