@@ -35,10 +35,13 @@ class OnScreenActionsTest : public ::testing::Test {
  protected:
   void Load(int index) { engine.ReplaceScene(scenes.Build(engine, index)); }
   void Frame() {
-    onScreen.BeforeFrame(input, engine);
+    onScreen.BeforeFrame(input, engine, focus);
     engine.RunFrame(1.0 / 60.0);
   }
-  void Send(const SDL_Event& e) { input.ProcessEvent(e, InputOf(engine)); }
+  void Send(const SDL_Event& e) {
+    onScreen.Event(e);
+    input.ProcessEvent(e, InputOf(engine));
+  }
   void Tap(SDL_Keycode key) {
     Send(Key(SDL_KEYDOWN, key));
     Send(Key(SDL_KEYUP, key));
@@ -56,6 +59,7 @@ class OnScreenActionsTest : public ::testing::Test {
   Engine engine{EngineServices{.prefs = &prefs, .device = &device, .log = &log, .scenes = &scenes}};
   RunFacilities facilities{engine, data.path()};
   SdlInput input{InputBindings::Defaults()};
+  InterfaceFocus focus;
   OnScreenActions onScreen;
 };
 
@@ -94,13 +98,13 @@ TEST_F(OnScreenActionsTest, WithoutAPauseButtonPauseActsAsStart) {
   Load(0);
   Frame();
   Send(Key(SDL_KEYDOWN, SDLK_ESCAPE));
-  onScreen.BeforeFrame(input, engine);
+  onScreen.BeforeFrame(input, engine, focus);
   EXPECT_TRUE(InputOf(engine).GetKeyDown("joystick button 3"));
   engine.RunFrame(1.0 / 60.0);
-  onScreen.BeforeFrame(input, engine);
+  onScreen.BeforeFrame(input, engine, focus);
   EXPECT_TRUE(InputOf(engine).GetKey("joystick button 3"));
   Send(Key(SDL_KEYUP, SDLK_ESCAPE));
-  onScreen.BeforeFrame(input, engine);
+  onScreen.BeforeFrame(input, engine, focus);
   EXPECT_FALSE(InputOf(engine).GetKey("joystick button 3"));
 }
 
