@@ -87,6 +87,7 @@ struct Shot {
   bool scenery;                   // a course: sky above, ground below
   int width = 1280, height = 720;  // a window resized half way there ends at this size
   std::string script = "";         // a scenario of its own, written for the run ("" for none)
+  std::vector<std::string> also = {};  // more texts that must be drawn (a ride button's key: "Name:key")
 };
 
 struct Rect {
@@ -152,13 +153,16 @@ TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
       // The renderer, the interface and the layout follow a window the player resizes.
       {"course1_resized", {"--scene", "1"}, 60, "ProgressText", "km", true, 800, 600},
       // Every notice of the ride at once stacks, at 16:9 and at 4:3.
-      {"notices", {"--scene", "1", "--script", fixtures + "/notices.scenario"}, 60, "Notice", "CHECKPOINT", true},
+      {"notices", {"--scene", "1", "--script", fixtures + "/notices.scenario"}, 60, "Notice", "CHECKPOINT", true,
+       1280, 720, "", {"ThrottleButton:key", "PauseButton:key", "BrakeTilt:key"}},
       {"notices_4x3", {"--scene", "1", "--script", fixtures + "/notices.scenario"}, 60, "StartPrompt", "HOLD GAS", true,
        800, 600},
       {"result_win", {"--scene", "1", "--script", fixtures + "/win.scenario"}, 120, "WinCoins", "COINS EARNED", true},
       {"result_end_of_time_1920", {"--scene", "1", "--script", fixtures + "/end_of_time.scenario"}, 500, "LossTime",
        "TIME", true, 1920, 1080},
       {"main_menu_4x3", {"--scene", "0"}, 60, "StartButon", "PLAY", false, 1024, 768},
+      {"shop_800x600", {"--scene", "0", "--script", fixtures + "/shop.scenario"}, 60, "ShopTitle", "PARTS SHOP", false,
+       800, 600},
   };
   // The cabinet's instruction panels, each at the sizes of a cabinet monitor and a desktop.
   const std::vector<std::tuple<std::string, std::string, int, int>> panels = {
@@ -218,6 +222,11 @@ TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
     }
     ASSERT_NE(text, nullptr) << shot.text << " is not drawn; layout: " << placed.dump();
     for (const std::string& fault : LayoutFaults(placed)) ADD_FAILURE() << fault;
+    for (const std::string& name : shot.also) {
+      EXPECT_TRUE(std::any_of(placed["texts"].begin(), placed["texts"].end(),
+                              [&](const nlohmann::json& t) { return t["name"] == name && !t["text"].get<std::string>().empty(); }))
+          << name << " is not drawn";
+    }
     EXPECT_NE((*text)["text"].get<std::string>().find(shot.shows), std::string::npos) << (*text)["text"];
     const Box box = BoxOf((*text)["rect"], image);
     ASSERT_GT(box.x1 - box.x0, 4);
