@@ -93,6 +93,10 @@ TEST(InterfaceKeys, FocusMovesToTheNearestButtonThatWayAndEscapeGoesBackOnEveryS
       {"leaderboard", {}, "",
        {"keyboard Right", "keyboard Up", "keyboard Return", "keyboard Escape", "keyboard Down", "pad a", "pad b"},
        {"StartButon", "NextVehicle", "Ranking", "<none>", "Ranking", "Awards", "<none>", "Awards"}, "", false},
+      // A rewarded video covers the menu; Escape closes it (its button hides for good).
+      {"rewarded advert", {}, "",
+       {"keyboard Right", "keyboard Up", "keyboard Down", "keyboard Down", "keyboard Return", "keyboard Escape"},
+       {"StartButon", "NextVehicle", "Ranking", "Awards", "GetCoins", "<none>", "StartButon"}, "GetCoins", false},
       // A ride shows no focus and its arrows move none; Escape pauses, the pause card
       // takes the focus, Escape again goes on riding.
       {"ride and pause", {"--scene", "1"}, "",
