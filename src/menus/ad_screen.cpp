@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <string>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -96,8 +96,8 @@ void AdScreen::OnImmediateGui() {
 
   // The countdown: seconds left and a bar running down with them.
   const int left = WholeSecondsLeft(*shown);
-  const std::string countdown =
-      rewarded ? "Reward in " + std::to_string(left) + " s" : "Advert ends in " + std::to_string(left) + " s";
+  const std::string countdown = rewarded ? "Reward in " + std::to_string(left) + " s"
+                                         : "Advert ends in " + std::to_string(left) + " s";
   const float barY = h - 100 * u, barW = w * 0.5f, barX = w * 0.1f;
   gui.StyledLabel({barX, barY - 40 * u, barW, 36 * u}, countdown,
                   {GuiTextStyle::Align::MiddleLeft, 26 * u, {0.8f, 0.85f, 0.95f, 1.0f}});

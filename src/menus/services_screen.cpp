@@ -67,8 +67,7 @@ std::vector<ServicesScreen::Row> ServicesScreen::Rows() const {
     const std::vector<AchievementRow> mine = s->AchievementRows();
     for (const CourseAchievement& a : kAchievements) {
       const std::string& id = ids.*(a.id);
-      const auto it =
-          std::find_if(mine.begin(), mine.end(), [&](const AchievementRow& r) { return r.achievementId == id; });
+      const auto it = std::find_if(mine.begin(), mine.end(), [&](const AchievementRow& r) { return r.achievementId == id; });
       const bool unlocked = it != mine.end() && it->unlocked;
       rows.push_back({a.title, a.how, unlocked ? "UNLOCKED" : "LOCKED", unlocked});
     }
@@ -101,17 +100,17 @@ void ServicesScreen::OnImmediateGui() {
   gui.DrawPicture({x + 28 * u, y + 22 * u, 56 * u, 56 * u}, PictureRef{leaderboard ? "podium" : "trophy"});
   gui.StyledLabel({x + 100 * u, y + 22 * u, cardW - 130 * u, 56 * u}, leaderboard ? "LEADERBOARD" : "ACHIEVEMENTS",
                   {GuiTextStyle::Align::MiddleLeft, 44 * u, kAccent});
-  const std::string subtitle = !s->signedIn() ? "Not signed in"
-                               : leaderboard  ? "Best riders by lifetime coins"
-                                              : "Win a course to unlock its award";
+  const std::string subtitle = !s->signedIn()    ? "Not signed in"
+                               : leaderboard     ? "Best riders by lifetime coins"
+                                                 : "Win a course to unlock its award";
   gui.StyledLabel({x + 100 * u, y + 78 * u, cardW - 130 * u, 28 * u}, subtitle,
                   {GuiTextStyle::Align::MiddleLeft, 20 * u, kMuted});
 
   const std::vector<Row> rows = Rows();
   const float rowH = 50 * u, top = y + 124 * u, left = x + 28 * u, inner = cardW - 56 * u;
   if (rows.empty())
-    gui.StyledLabel({left, top, inner, rowH},
-                    leaderboard ? "No scores yet: ride and press the leaderboard again" : "No achievements",
+    gui.StyledLabel({left, top, inner, rowH}, leaderboard ? "No scores yet: ride and press the leaderboard again"
+                                                          : "No achievements",
                     {GuiTextStyle::Align::MiddleCenter, 24 * u, kMuted});
   for (std::size_t i = 0; i < rows.size() && i < kMaxRows; ++i) {
     const Row& r = rows[i];

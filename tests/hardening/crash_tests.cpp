@@ -97,15 +97,13 @@ struct Ride {
   std::function<long long(const StoredState&, std::vector<std::string>&)> spent;
 };
 
-std::string Seed() {
-  return "0 pref int Coins " + std::to_string(kSeedCoins) + "\n0 pref int Coinpoints " + std::to_string(kSeedCoins) +
-         "\n";
-}
+std::string Seed() { return "0 pref int Coins " + std::to_string(kSeedCoins) + "\n0 pref int Coinpoints " +
+                            std::to_string(kSeedCoins) + "\n"; }
 
 std::string PermanentPurchases(int frame) {
   std::string s;
-  for (const char* op :
-       {"MaxSpeedUpgrade", "TractionUpgrade", "Level2start", "Level3start", "Level5start", "Level4start"}) {
+  for (const char* op : {"MaxSpeedUpgrade", "TractionUpgrade", "Level2start", "Level3start", "Level5start",
+                         "Level4start"}) {
     s += std::to_string(frame++) + " call MainMenu MenuGlowne " + op + "\n";
   }
   return s;
@@ -116,10 +114,11 @@ std::string PermanentPurchases(int frame) {
 Ride ShopRide() {
   std::string script = Seed() + "2 call MainMenu MenuGlowne FreetimeStart\n" + PermanentPurchases(3);
   for (int f = 10; f < 8000; ++f) {
-    script += std::to_string(f) +
-              (f % 2 ? " call MainMenu MenuGlowne BuyEnergy\n" : " call MainMenu MenuGlowne ExtraResetStart\n");
+    script += std::to_string(f) + (f % 2 ? " call MainMenu MenuGlowne BuyEnergy\n"
+                                         : " call MainMenu MenuGlowne ExtraResetStart\n");
   }
-  return {"shop", script, {}, [](const StoredState& s, std::vector<std::string>& problems) {
+  return {"shop", script, {},
+          [](const StoredState& s, std::vector<std::string>& problems) {
             const long long cans = s.Int("LiczbaBoostow");
             if (cans % 3 != 0) problems.push_back("LiczbaBoostow " + std::to_string(cans) + " is not 3 per purchase");
             return PermanentSpent(s) + cans / 3 * kEnergyCost + s.Int("ExtraReset") * kExtraResetCost +
@@ -131,9 +130,8 @@ Ride ShopRide() {
 // rewards and course rewards go into both balances.
 Ride CourseRide() {
   std::string script = Seed() + "1 set Autopilot/Autopilot rideAgain 1\n" + PermanentPurchases(5);
-  return {"course", script, {"--autopilot", "--seconds", "3000"}, [](const StoredState& s, std::vector<std::string>&) {
-            return PermanentSpent(s);
-          }};
+  return {"course", script, {"--autopilot", "--seconds", "3000"},
+          [](const StoredState& s, std::vector<std::string>&) { return PermanentSpent(s); }};
 }
 
 std::vector<std::string> CheckState(const StoredState& s, const Ride& ride) {
@@ -173,9 +171,9 @@ struct Tally {
   std::mutex lock;
   int kills = 0;
   int endedEarly = 0;
-  int beforeDatabase = 0;                 // killed before the database existed
-  int afterPurchases = 0;                 // killed with purchases stored
-  int afterEarnings = 0;                  // killed with course earnings stored
+  int beforeDatabase = 0;  // killed before the database existed
+  int afterPurchases = 0;  // killed with purchases stored
+  int afterEarnings = 0;   // killed with course earnings stored
   std::map<std::string, int> leftBehind;  // files other than the game's own, by kind
   std::vector<std::string> failures;
 };
@@ -204,8 +202,8 @@ void KillOnce(const Ride& ride, std::chrono::milliseconds after, Tally& tally) {
 
   std::vector<std::string> problems;
   const bool killed = status == 128 + SIGKILL;
-  if (!killed && status != 0)
-    problems.push_back("ended with status " + std::to_string(status) + ": " + ReadFile(folder / "err").substr(0, 300));
+  if (!killed && status != 0) problems.push_back("ended with status " + std::to_string(status) + ": " +
+                                                 ReadFile(folder / "err").substr(0, 300));
   const StoredState before = ReadStoredState(data);
   for (auto& p : CheckState(before, ride)) problems.push_back(p);
 
@@ -214,8 +212,8 @@ void KillOnce(const Ride& ride, std::chrono::milliseconds after, Tally& tally) {
   if (again.exitCode != 0) problems.push_back("restart: status " + std::to_string(again.exitCode) + ": " + again.err);
   const StoredState restarted = ReadStoredState(data);
   if (restarted.integrity != "ok") problems.push_back("after the restart, integrity_check: " + restarted.integrity);
-  for (const char* key :
-       {"Coins", "Coinpoints", "TopSpeed", "Traction", "Level2", "Level3", "Level4", "Level5", "LiczbaBoostow"}) {
+  for (const char* key : {"Coins", "Coinpoints", "TopSpeed", "Traction", "Level2", "Level3", "Level4", "Level5",
+                          "LiczbaBoostow"}) {
     if (before.Has(key) && restarted.Int(key) != before.Int(key))
       problems.push_back(std::string("the restart changed \"") + key + "\"");
   }

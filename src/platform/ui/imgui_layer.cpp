@@ -96,8 +96,7 @@ void ImGuiLayer::LoadFont() {
 
   std::error_code error;
   const char* latinFile = fs::exists(kLatinBoldFontFile, error) ? kLatinBoldFontFile : kLatinFontFile;
-  if (fs::exists(latinFile, error))
-    fonts_.regular = io.Fonts->AddFontFromFileTTF(latinFile, fontPixels_, nullptr, latin.Data);
+  if (fs::exists(latinFile, error)) fonts_.regular = io.Fonts->AddFontFromFileTTF(latinFile, fontPixels_, nullptr, latin.Data);
   if (!fonts_.regular) {
     engine_.log().Line(std::string("interface: font ") + kLatinFontFile +
                        " not readable (package fonts-dejavu-core); using ImGui's own font");
