@@ -150,6 +150,9 @@ void OnScreenActions::BeforeFrame(SdlInput& input, Engine& engine, InterfaceFocu
       continue;
     }
     if (focus.Apply(c, *layout, engine)) {
+      // Return is also the start key (respawn in a ride): pressing Continue with it must
+      // not also bring the vehicle back to the trail.
+      if (c == UiCommand::Press) engine.input().TakeKeyDown(kStartKey);
       layout = LayoutNow(engine, focus);  // the press may have opened or closed a layer
     } else if (c == UiCommand::Pause && !layout->modalUp() && !startHeld_) {
       // Menus and the cabinet screens have no pause: there it is the start button.

@@ -183,6 +183,21 @@ TEST(InterfaceKeys, RideAgainAfterALossRestartsTheCourse) {
   EXPECT_GT(run.dumps("field").at(0)["value"].get<double>(), 1.0) << "with a full clock";
 }
 
+TEST(InterfaceKeys, ReturnOnContinueGoesOnRidingWithoutARespawn) {
+  // Return is also the start key, which respawns a slow vehicle: the press that the
+  // pause card's Continue took is not the game's too. A second Return, in the ride, is.
+  TempFolder data;
+  const std::string script = Tap(50, "Escape") + Tap(60, "Return") + "62 dump object pausePanel\n"
+                             "200 dump object ResetNotice\n" + Tap(210, "Return") + "220 dump object ResetNotice\n";
+  GameRun run = RunKeys(data, script, {"--scene", "1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto objects = run.dumps("object");
+  ASSERT_EQ(objects.size(), 3u);
+  EXPECT_FALSE(objects[0]["active"]) << "Return pressed Continue";
+  EXPECT_FALSE(objects[1]["active"]) << "and started no respawn";
+  EXPECT_TRUE(objects[2]["active"]) << "Return in the ride, standing still, respawns";
+}
+
 TEST(InterfaceKeys, PlayOnALockedCourseSaysWhyAndLoadsNothing) {
   TempFolder data;
   const std::string script = "5 call MainMenu MenuGlowne NastepnyEtap\n" + Tap(10, "Return") +

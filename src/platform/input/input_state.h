@@ -28,6 +28,11 @@ class InputState {
   void SetAcceleration(Vector3 a) { acceleration_ = a; }
   // A key or button went down that maps to no named key: it still counts as "any key".
   void NoteAnyKeyDown() { anyDown_ = true; }
+  // The key's going down this frame was taken by something else (a menu's Return): the
+  // game does not see it go down; it is still held.
+  void TakeKeyDown(std::string_view key) {
+    if (auto it = down_.find(key); it != down_.end()) down_.erase(it);
+  }
   // Called by the frame loop after each frame: "went down" lasts one frame.
   void EndFrame();
 
