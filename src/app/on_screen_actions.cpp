@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::string_view kThrottle = "OblusgaGazu.Gaz";
 constexpr std::string_view kStartKey = "joystick button 3";
+constexpr std::string_view kLeftArrow = "OblusgaGazu.Lewo";
+constexpr std::string_view kRightArrow = "OblusgaGazu.Prawo";
 // A stick pushed past this far moves the focus once; it must come back inside the
 // smaller value before it moves it again.
 constexpr float kStickPush = 0.6f;
@@ -122,7 +124,12 @@ void OnScreenActions::BeforeFrame(SdlInput& input, Engine& engine, InterfaceFocu
   focus.NextFrame();
   if (input.TakePressed(InputAction::Pause)) commands_.push_back(UiCommand::Pause);
   const bool throttle = input.Held(InputAction::Throttle);
-  if (throttle == throttleHeld_ && commands_.empty()) {
+  const bool left = input.Held(InputAction::SteerLeft);
+  const bool right = input.Held(InputAction::SteerRight);
+  // A throttle held before the course shows its button (in the menu, while it loads,
+  // across a restart) keeps looking for one, as a finger kept on the spot would.
+  const bool throttleWaiting = throttleHeld_ && !throttle_;
+  if (throttle == throttleHeld_ && !throttleWaiting && left == left_.held && right == right_.held && commands_.empty()) {
     if (startHeld_ && !input.Held(InputAction::Pause)) {
       engine.input().ReleaseKey(kStartKey);
       startHeld_ = false;
@@ -133,14 +140,18 @@ void OnScreenActions::BeforeFrame(SdlInput& input, Engine& engine, InterfaceFocu
   std::optional<InterfaceLayout> layout = LayoutNow(engine, focus);
   if (throttle != throttleHeld_) {
     throttleHeld_ = throttle;
-    if (throttle) {
-      throttle_ = Ref<UiButton>(layout->ReachableRunning(kThrottle));
-      if (throttle_) engine.Guard([&] { throttle_->Press(); });
-    } else if (throttle_) {
+    if (!throttle && throttle_) {
       engine.Guard([&] { throttle_->Release(); });
       throttle_ = {};
     }
   }
+  if (throttleHeld_ && !throttle_) {
+    throttle_ = Ref<UiButton>(layout->ReachableRunning(kThrottle));
+    if (throttle_) engine.Guard([&] { throttle_->Press(); });
+  }
+
+  HoldArrow(left_, left, kLeftArrow, engine, *layout);
+  HoldArrow(right_, right, kRightArrow, engine, *layout);
 
   std::vector<UiCommand> commands = std::move(commands_);
   commands_.clear();
@@ -163,6 +174,21 @@ void OnScreenActions::BeforeFrame(SdlInput& input, Engine& engine, InterfaceFocu
   if (startHeld_ && !input.Held(InputAction::Pause)) {
     engine.input().ReleaseKey(kStartKey);
     startHeld_ = false;
+  }
+}
+
+void OnScreenActions::HoldArrow(Arrow& arrow, bool held, std::string_view operation, Engine& engine,
+                                const InterfaceLayout& layout) {
+  if (held == arrow.held) return;
+  arrow.held = held;
+  // Looked for once a press: the tilt layout hides the arrows, and a search every frame of
+  // a ride would cost more than the steering.
+  if (held) {
+    arrow.button = Ref<UiButton>(layout.ReachableRunning(operation));
+    if (arrow.button) engine.Guard([&] { arrow.button->Press(); });
+  } else if (arrow.button) {
+    engine.Guard([&] { arrow.button->Release(); });
+    arrow.button = {};
   }
 }
 

@@ -7,7 +7,9 @@
 // Once a frame, before the engine's frame, it looks at the interface as InterfaceLayout
 // lays it out, the same answer the mouse gets: a key presses only a button on top, never
 // one under a modal panel. Where no layer is up and nothing takes pause (the menus'
-// main view, the cabinet screens) pause acts as the start button.
+// main view, the cabinet screens) pause acts as the start button. The steering keys also
+// hold the on-screen arrows where the arrow layout shows them, so that arrow steering
+// does not pull the keys' steering back toward straight ahead.
 
 #include <array>
 #include <map>
@@ -46,6 +48,12 @@ class OnScreenActions {
   std::vector<UiCommand> commands_;  // since the last frame, in order
   Ref<UiButton> throttle_;           // the button held for the throttle, while it is
   bool throttleHeld_ = false;
+  struct Arrow {
+    Ref<UiButton> button;  // the arrow held for the key, while it is
+    bool held = false;
+  };
+  Arrow left_, right_;
+  void HoldArrow(Arrow& arrow, bool held, std::string_view operation, Engine& engine, const InterfaceLayout& layout);
   bool startHeld_ = false;  // pause went to the start button, which is held until pause lets go
 };
 

@@ -66,9 +66,9 @@ void ScenarioRunner::Run(const ScenarioCommand& c, long long frame) {
   } else if (c.verb == "tilt") {
     engine_.input().SetAcceleration({ToFloat(a[0]), ToFloat(a[1]), ToFloat(a[2])});
   } else if (c.verb == "keydown") {
-    engine_.input().PressKey(a[0]);
+    if (!keyboard_ || !keyboard_(a[0], true)) engine_.input().PressKey(a[0]);
   } else if (c.verb == "keyup") {
-    engine_.input().ReleaseKey(a[0]);
+    if (!keyboard_ || !keyboard_(a[0], false)) engine_.input().ReleaseKey(a[0]);
   } else if (c.verb == "keyboard" || c.verb == "pad") {
     SDL_Event e{};
     const bool down = a[0] == "down";
@@ -203,6 +203,8 @@ void ScenarioRunner::Dump(const ScenarioCommand& c, long long frame) {
   } else if (a[0] == "scene") {
     d["index"] = engine_.scenes().loadedSceneIndex();
     d["name"] = engine_.scenes().loadedSceneName();
+    // Timed sequences alive, waiting or not: work that piles up shows here first.
+    d["sequences"] = engine_.sequences().runningCount();
   } else if (a[0] == "components") {
     d["type"] = a[1];
     nlohmann::json names = nlohmann::json::array();

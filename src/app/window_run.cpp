@@ -145,9 +145,10 @@ int RunWindow(RunContext& ctx) {
   bool padInUse = false;
   interfaceLayer.SetKeyHints(keyHints);
   SdlInput input(std::move(settings.bindings), &inputDevices);
-  // A script or the autopilot sets the steering axis and the tilt itself; the live
-  // devices would overwrite them every frame. Keys and buttons still reach the game.
-  const bool liveAxes = !runner && !o.autopilot;
+  engine.SetService<SdlInput>(&input);  // the cabinet's input test shows the pedals it holds
+  // A script that sets the steering axis or the tilt, or the autopilot, steers itself; the
+  // live devices would overwrite it every frame. Keys and buttons still reach the game.
+  const bool liveAxes = !(runner && runner->setsAxes()) && !o.autopilot;
   OnScreenActions onScreen;
   engine.SetService<InterfaceFocus>(&focus);
   // Synthetic keys of a scenario go the way the window's own events go.
