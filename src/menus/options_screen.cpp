@@ -14,6 +14,7 @@
 #include "platform/core/number_format.h"
 #include "platform/core/player_settings.h"
 #include "platform/input/input_bindings.h"
+#include "platform/input/sdl_input.h"
 
 namespace tr {
 
@@ -236,9 +237,15 @@ void OptionsScreen::StepStick(const char* key, float step) {
 void OptionsScreen::OnFrame() {
   if (!popup || !popup->activeSelf()) return;
   TakePress();
-  // The stick moves every frame; its value is shown as the game reads it, dead zone and
-  // sensitivity applied.
-  if (stickText) stickText->Set("STICK " + FormatFixed(engine().input().GetAxisRaw("Horizontal"), 2));
+  // The stick moves every frame: its travel, and what the game makes of it with the dead
+  // zone and sensitivity on the screen now.
+  if (stickText) {
+    const PlayerSettings& s = Settings();
+    const StickShape shape{0, s.settings().GetFloat(kController, "dead_zone"), s.settings().GetFloat(kController, "sensitivity"),
+                           false};
+    const float raw = engine().input().GetAxisRaw(kControllerStickAxis);
+    stickText->Set("STICK " + FormatFixed(raw, 2) + " > " + FormatFixed(ShapeStick(raw, shape), 2));
+  }
   if (controllersText) {
     const auto& pads = engine().input().controllers();
     controllersText->Set(pads.empty() ? "NO CONTROLLER" : "CONTROLLER: " + pads.front() +

@@ -183,5 +183,21 @@ TEST(Options, ResetControlsPutsTheDefaultsBackInTheirLinesOnly) {
       << "the player's lines are as they were, boost back at L:\n" << after;
 }
 
+TEST(Options, TheStickPreviewFollowsTheDeadZoneAndSensitivityAsTheyChange) {
+  TempFolder folder;
+  const fs::path data = folder / "data";
+  GameRun run = RunMenu(data,
+                        "1 axis \"Controller stick\" 0.5\n2" + kCall + "OpenControls\n3 dump text StickText\n" + "4" +
+                            kCall + "DeadZoneUp\n4" + kCall + "DeadZoneUp\n5 dump text StickText\n5 dump text DeadZoneText\n" +
+                            "6" + kCall + "SensitivityUp\n7 dump text StickText\n7 dump text SensitivityText\n",
+                        folder);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Text(run, "StickText", 3), "STICK 0.50 > 0.41");  // the default dead zone 0.15
+  EXPECT_EQ(Text(run, "DeadZoneText", 5), "DEAD ZONE  0.25");
+  EXPECT_EQ(Text(run, "StickText", 5), "STICK 0.50 > 0.33");
+  EXPECT_EQ(Text(run, "SensitivityText", 7), "SENSITIVITY  1.10");
+  EXPECT_EQ(Text(run, "StickText", 7), "STICK 0.50 > 0.37");
+}
+
 }  // namespace
 }  // namespace tr::test
