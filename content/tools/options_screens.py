@@ -55,6 +55,8 @@ def objects():
         k.obj("Options", {"type": "OptionsScreen", "fields": {
             "popup": "@OptionsPopup", "soundPage": "@SoundPage", "graphicsPage": "@GraphicsPage",
             "controlsPage": "@ControlsPage",
+            "soundTab": "@SoundTab/UiButton", "graphicsTab": "@GraphicsTab/UiButton",
+            "controlsTab": "@ControlsTab/UiButton", "tabColor": k.PURPLE, "openTabColor": k.ORANGE,
             "masterText": "@MasterText/UiText", "musicText": "@MusicVolumeText/UiText",
             "effectsText": "@EffectsText/UiText",
             "presetText": "@PresetText/UiText", "scaleText": "@ScaleText/UiText",

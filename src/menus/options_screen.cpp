@@ -1,6 +1,7 @@
 #include "menus/options_screen.h"
 
 #include <algorithm>
+#include <utility>
 #include <cctype>
 #include <cmath>
 #include <span>
@@ -94,6 +95,11 @@ PlayerSettings& OptionsScreen::Settings() {
 void OptionsScreen::Open(Ref<SceneObject>& page) {
   for (Ref<SceneObject>* p : {&soundPage, &graphicsPage, &controlsPage}) {
     if (*p) (*p)->SetActive(p == &page);
+  }
+  const std::pair<Ref<SceneObject>*, Ref<UiButton>*> tabs[] = {
+      {&soundPage, &soundTab}, {&graphicsPage, &graphicsTab}, {&controlsPage, &controlsTab}};
+  for (const auto& [p, tab] : tabs) {
+    if (*tab) (*tab)->color = p == &page ? openTabColor : tabColor;
   }
   popup->SetActive(true);
   listening_ = Listening::None;
@@ -284,6 +290,11 @@ void OptionsScreen::Describe(FieldBinder& b) {
   b.Field("soundPage", soundPage);
   b.Field("graphicsPage", graphicsPage);
   b.Field("controlsPage", controlsPage);
+  b.Field("soundTab", soundTab);
+  b.Field("graphicsTab", graphicsTab);
+  b.Field("controlsTab", controlsTab);
+  b.Field("tabColor", tabColor);
+  b.Field("openTabColor", openTabColor);
   b.Field("masterText", masterText);
   b.Field("musicText", musicText);
   b.Field("effectsText", effectsText);
