@@ -7,6 +7,7 @@
 namespace tr {
 
 void RunFacilities::CommitFrameWrites(PreferenceStore::WriteGroup& frameWrites) {
+  cabinetBook_.CommitChanges(engine_.log());
   try {
     frameWrites.Commit();
     if (lockedFrames_ > 0) {
@@ -51,6 +52,7 @@ RunFacilities::RunFacilities(Engine& engine, const std::filesystem::path& dataFo
       adService_([&engine] { return engine.time().unscaledTimeAsDouble(); },
                  LoadLocalAdServiceOptions(dataFolder / "settings.ini", engine.log())),
       physics_(engine),
+      cabinetBook_(CabinetBook::Open(dataFolder)),
       engine_(engine) {
   engine.SetService<PlayerSettings>(&playerSettings_);
   engine.SetService<AudioMix>(&audioMix_);
@@ -61,6 +63,7 @@ RunFacilities::RunFacilities(Engine& engine, const std::filesystem::path& dataFo
   engine.SetService<AdService>(&adService_);
   engine.SetService<LocalAdService>(&adService_);
   engine.SetService<AdvertCallbacks>(&advertCallbacks_);
+  engine.SetService<CabinetBook>(&cabinetBook_);
 }
 
 }  // namespace tr

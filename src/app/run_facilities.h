@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "menus/adverts.h"
+#include "menus/cabinet_book.h"
 #include "menus/game_services_ids.h"
 #include "platform/audio/audio_mix.h"
 #include "platform/core/engine.h"
@@ -28,12 +29,13 @@ class RunFacilities {
   // The options screens' settings; the window listens to apply graphics and controls.
   PlayerSettings& playerSettings() { return playerSettings_; }
 
-  // Commits a frame's stored changes. A refusal (a full disk, say) is logged in one
+  // Commits a frame's stored changes (the cabinet's bookkeeping first, in its own file). A refusal (a full disk, say) is logged in one
   // line, the first time and then every hundredth, and the game plays on with the
   // values it had before the frame. Under another program's lock the game plays on
   // with its changes in memory; that is said once, and again when they are stored.
   void CommitFrameWrites(PreferenceStore::WriteGroup& frameWrites);
-  long long refusedFrames() const { return refusedFrames_; }
+  // Frames whose stored changes (progress or the cabinet's bookkeeping) were refused.
+  long long refusedFrames() const { return refusedFrames_ + cabinetBook_.refusedCommits(); }
 
   // At the end of a run: stores what a lock held back, waiting a little for it. The
   // run's exit status: 1 when progress it made is not stored (said in one line), else 0.
@@ -47,6 +49,7 @@ class RunFacilities {
   LocalAdService adService_;
   AdvertCallbacks advertCallbacks_;
   PhysicsScene physics_;
+  CabinetBook cabinetBook_;
   Engine& engine_;
   long long refusedFrames_ = 0;
   long long lockedFrames_ = 0;  // commits kept back by the current lock

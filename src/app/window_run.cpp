@@ -147,6 +147,7 @@ int RunWindow(RunContext& ctx) {
   bool padInUse = false;
   interfaceLayer.SetKeyHints(keyHints);
   SdlInput input(std::move(settings.bindings), &inputDevices);
+  engine.SetService<SdlInput>(&input);  // the cabinet's input test shows the pedals it holds
   // A script that sets the steering axis or the tilt, or the autopilot, steers itself; the
   // live devices would overwrite it every frame. Keys and buttons still reach the game.
   const bool liveAxes = !(runner && runner->setsAxes()) && !o.autopilot;

@@ -8,6 +8,7 @@
 
 #include "course/timer_format.h"
 #include "menus/adverts.h"
+#include "menus/cabinet_book.h"
 #include "menus/game_services_ids.h"
 #include "menus/game_services_script.h"
 #include "platform/core/engine.h"
@@ -34,6 +35,12 @@ std::optional<std::string> CourseAchievement(const GameServicesIds& ids, int sce
 }
 
 }  // namespace
+
+void Timer::OnCreate() {
+  // A cabinet game's ride time counts from here.
+  if (CabinetBook* book = CabinetBook::Of(engine())) book->RideBegins(engine().time().timeAsDouble());
+  Refresh();
+}
 
 bool Timer::AnyCheckpointActive() const {
   return checkpoint1->activeSelf() || checkpoint2->activeSelf() || checkpoint3->activeSelf();
@@ -129,6 +136,8 @@ void Timer::OnFrame() {
   if (engine().input().GetKeyDown("joystick button 0")) {
     audio->PlayOneShot(monety, kSoundVolume);
     licznik = licznik + 1;
+    // On a cabinet the coin is also a credit waiting at the next start screen.
+    CabinetBook::CoinElsewhere(engine());
   }
 
   if (endoftime->activeSelf()) ShowStatsAfterEndOfTime();
@@ -175,6 +184,7 @@ void Timer::SavePlayer() {
 
 void Timer::WinGame() {
   if (AnyCheckpointActive()) return;
+  if (CabinetBook* book = CabinetBook::Of(engine())) book->RideEnds(true, engine().time().timeAsDouble());
 
   // Paid on every winning tick: resuming time after a win (pause, continue) pays again.
   AddEarning(engine().prefs(), Wygrana);
@@ -203,6 +213,7 @@ void Timer::UnlockCourseAchievement() {
 }
 
 void Timer::StopTimer() {
+  if (CabinetBook* book = CabinetBook::Of(engine())) book->RideEnds(false, engine().time().timeAsDouble());
   Minutes = 0;
   Seconds = 0;
   gameOver->SetActive(true);

@@ -147,8 +147,9 @@ bool SdlInput::FeedKey(std::string_view name, bool down, InputState& input) {
   const std::optional<SDL_Keycode> key = KeyFromName(name);
   if (!key) return false;
   const auto actions = InputActions();
-  const bool bound = std::any_of(actions.begin(), actions.end(),
-                                 [&](const InputActionInfo& a) { return Contains(ForAction(bindings_.keys, a.action), *key); });
+  const bool bound = std::any_of(actions.begin(), actions.end(), [&](const InputActionInfo& a) {
+    return Contains(ForAction(bindings_.keys, a.action), *key);
+  });
   if (!bound) return false;
   if (down)
     Press({Source::Kind::Key, -1, *key}, input);

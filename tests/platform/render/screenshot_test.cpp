@@ -149,6 +149,19 @@ TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
       {"result_end_of_time", {"--scene", "1", "--script", fixtures + "/end_of_time.scenario"}, 500, "gameOver",
        "GAME OVER", true},
       {"cabinet_start", {"--flow", "cabinet", "--scene", "1"}, 60, "CreditsText", "KREDYTY", false},
+      {"cabinet_start_price", {"--flow", "cabinet", "--script", fixtures + "/cabinet_price.scenario"}, 60, "PriceText",
+       "2 COINS 1 CREDIT", false},
+      // The operator's service menu, page by page.
+      {"cabinet_service_bookkeeping", {"--flow", "cabinet", "--scene", "7", "--script", fixtures + "/service_book.scenario"},
+       60, "BookLabel0", "COINS INSERTED", false},
+      {"cabinet_service_settings",
+       {"--flow", "cabinet", "--scene", "7", "--script", fixtures + "/service_settings.scenario"}, 60, "ServicePriceText",
+       "2 COINS 1 CREDIT", false},
+      {"cabinet_service_input_test",
+       {"--flow", "cabinet", "--scene", "7", "--script", fixtures + "/service_input.scenario"}, 400, "StuckText",
+       "STUCK: COIN", false},
+      {"cabinet_service_reset", {"--flow", "cabinet", "--scene", "7", "--script", fixtures + "/service_reset.scenario"},
+       60, "ResetQuestion", "CLEAR THE COUNTS", false},
       // The renderer, the interface and the layout follow a window the player resizes.
       {"course1_resized", {"--scene", "1"}, 60, "ProgressText", "km", true, 800, 600},
       // Every notice of the ride at once stacks, at 16:9 and at 4:3.
