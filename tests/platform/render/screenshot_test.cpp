@@ -223,6 +223,8 @@ TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
        "BOOST", false},
       {"options_controls_small", {"--scene", "0", "--script", fixtures + "/options_controls.scenario"}, 30,
        "ControlsNote", "PRESS THE NEW KEY", false, 800, 600},
+      {"options_controls_1920", {"--scene", "0", "--script", fixtures + "/options_controls.scenario"}, 30,
+       "SensitivityText", "SENSITIVITY  1.0", false, 1920, 1080},
       {"pause_options", {"--scene", "1", "--script", fixtures + "/pause_options.scenario"}, 140, "MasterText",
        "MASTER  100 %", true},
   };
