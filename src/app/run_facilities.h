@@ -29,8 +29,9 @@ class RunFacilities {
   // line, the first time and then every hundredth, and the game plays on with the
   // values it had before the frame.
   void CommitFrameWrites(PreferenceStore::WriteGroup& frameWrites);
-  // Frames whose stored changes (progress or the cabinet's bookkeeping) were refused.
-  long long refusedFrames() const { return refusedFrames_ + cabinetBook_.refusedCommits(); }
+  // Frames whose stored changes were refused, and one more while the cabinet's
+  // bookkeeping holds changes it could not store yet (it tries again every frame).
+  long long refusedFrames() const { return refusedFrames_ + (cabinetBook_.hasUnstoredChanges() ? 1 : 0); }
 
  private:
   GameServicesIds gameServicesIds_;
