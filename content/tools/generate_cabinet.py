@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ui_kit as k  # noqa: E402
 
 
-def text(name, value, parent=None, active=True, place=None, size=32, color=k.WHITE, blink=0.0):
+def text(name, value, parent=None, active=True, place=None, size=32, color=k.WHITE, blink=0.0, wrap=False):
     o = {"name": name}
     if parent:
         o["parent"] = parent
@@ -30,6 +30,8 @@ def text(name, value, parent=None, active=True, place=None, size=32, color=k.WHI
     label = k.label(value, size, color=color)
     if blink:
         label["fields"]["blink"] = blink
+    if wrap:
+        label["fields"]["wrap"] = True
     o["components"] = ([place] if place else []) + [label]
     return o
 
@@ -125,8 +127,9 @@ def instruction_panels():
              "components": [k.rect((0, 0.5), (250, 250), (40, 0)), k.picture(pic)]},
             text(name + "Caption", caption, parent=name,
                  place=k.rect((0, 0.5), (420, 70), (320, -60), pivot=(0, 0.5)), size=54, color=k.ACCENT),
+            # What to do is a sentence: on two lines where one is too short for it.
             text(name + "Text", what, parent=name,
-                 place=k.rect((0, 0.5), (420, 90), (320, 30), pivot=(0, 0.5)), size=26),
+                 place=k.rect((0, 0.5), (420, 100), (320, 34), pivot=(0, 0.5)), size=28, wrap=True),
         ]
         if pic != "gear":
             objects.append(text(name + "Step", "%d / 5" % (step if step < 5 else step - 1), parent=name,

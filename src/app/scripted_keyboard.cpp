@@ -29,9 +29,15 @@ bool ScriptedKeyboard::Feed(std::string_view name, bool down, Engine& engine) {
   return true;
 }
 
-void ScriptedKeyboard::BeforeFrame(float dt, Engine& engine) {
+void ScriptedKeyboard::Event(const SDL_Event& event, Engine& engine) {
+  onScreen_.Event(event);
+  mapping_.ProcessEvent(event, engine.input());
+  if (event.type == SDL_KEYDOWN && Steers(mapping_.bindings(), event.key.keysym.sym)) steers_ = true;
+}
+
+void ScriptedKeyboard::BeforeFrame(float dt, Engine& engine, InterfaceFocus& focus) {
   if (steers_) mapping_.Update(dt, engine.input());
-  onScreen_.BeforeFrame(mapping_, engine);
+  onScreen_.BeforeFrame(mapping_, engine, focus);
 }
 
 std::string ScriptedKeyboard::KeyFor(InputAction action) const {

@@ -144,6 +144,9 @@ void Timer::OnFrame() {
 
   TimerText->Set(ClockText(Minutesup, Seconds));
   CzekpointText->Set(FormatGeneral(Zaliczone) + "/3");
+  // The balance read-out follows the store in every frame, not only on the ticks: the
+  // win pays and then freezes time, so no tick would ever show what it paid.
+  Cointext->Set(std::to_string(engine().prefs().GetInt(keys::Coins, 0)));
 
   SavePlayer();
 }

@@ -50,7 +50,8 @@ Check AtLeast(long long low) {
 Check FloatZero() {
   return [](const StoredEntry& e) { return e.floatValue == 0.0; };
 }
-Check Distance() {
+// A lifetime total that only grows: the distance, the calories.
+Check RunningTotal() {
   return [](const StoredEntry& e) { return std::isfinite(e.floatValue) && e.floatValue >= 0.0; };
 }
 
@@ -78,8 +79,8 @@ const std::map<std::string, KnownKey>& KnownKeys() {
       {"FreeTime", {"int", OneOf({0, kFreeTimeSeconds})}},
       {"ExtraReset", {"int", AtLeast(0)}},
       {"Licznikdoreklamy", {"int", AtLeast(0)}},
-      {"kalorie", {"float", FloatZero()}},
-      {"przejechaneflofull", {"float", Distance()}},
+      {"kalorie", {"float", RunningTotal()}},
+      {"przejechaneflofull", {"float", RunningTotal()}},
       {"licznik", {"float", FloatZero()}},
       {"wybortrudnosci", {"float", FloatZero()}},
   };
