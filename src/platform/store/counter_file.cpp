@@ -84,6 +84,27 @@ CounterFile::Values ReadRows(sqlite3* db, const fs::path& file, const std::strin
   const std::int64_t format = Pragma(db, "PRAGMA user_version", file, notOurs);
   if (format != kCounterFormat)
     throw StoreError(file, "the " + what + " is of format " + std::to_string(format) + ", which this build cannot read");
+  {
+    // The full check: a damaged page that a plain read passes by would take the next
+    // write down with it.
+    const Statement check = Prepare(db, "PRAGMA integrity_check(1)");
+    const int rc = check ? sqlite3_step(check.get()) : SQLITE_ERROR;
+    const auto* verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)) : nullptr;
+    if (verdict == nullptr || std::string_view(verdict) != "ok")
+      throw StoreError(file, "damaged " + what + " (" + (verdict ? std::string(verdict) : LastError(db)) + ")");
+  }
+  {
+    const Statement columns =
+        Prepare(db, "SELECT group_concat(name || ' ' || upper(type) || iif(pk, ' PRIMARY KEY', ''), ', ') FROM "
+                    "(SELECT * FROM pragma_table_info('counters') ORDER BY cid) WHERE "
+                    "(SELECT type FROM sqlite_schema WHERE name = 'counters') = 'table'");
+    const int rc = columns ? sqlite3_step(columns.get()) : SQLITE_ERROR;
+    const auto* found = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0)) : nullptr;
+    constexpr std::string_view kExpected = "name TEXT PRIMARY KEY, value INTEGER";
+    if (found == nullptr || std::string_view(found) != kExpected)
+      throw StoreError(file, notOurs + " (table counters has " + (found ? "columns " + std::string(found) : "no columns") +
+                                 "; expected " + std::string(kExpected) + ")");
+  }
   const Statement rows = Prepare(db, "SELECT name, value, typeof(value), typeof(name) FROM counters ORDER BY name");
   if (!rows) throw StoreError(file, notOurs + " (" + LastError(db) + ")");
   CounterFile::Values values;
