@@ -161,6 +161,10 @@ TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
       {"cabinet_start", {"--flow", "cabinet", "--scene", "1"}, 60, "CreditsText", "KREDYTY", false},
       {"cabinet_start_price", {"--flow", "cabinet", "--script", fixtures + "/cabinet_price.scenario"}, 60, "PriceText",
        "2 COINS 1 CREDIT", false},
+      {"cabinet_attract_price", {"--flow", "cabinet", "--script", fixtures + "/attract_price.scenario"}, 90,
+       "InsertCoinHint", "2 COINS 1 CREDIT", false},
+      {"cabinet_start_free_play", {"--flow", "cabinet", "--script", fixtures + "/free_play.scenario"}, 60, "PriceText",
+       "FREE PLAY", false},
       // The operator's service menu, page by page.
       {"cabinet_service_bookkeeping", {"--flow", "cabinet", "--scene", "7", "--script", fixtures + "/service_book.scenario"},
        60, "BookLabel0", "COINS INSERTED", false},
