@@ -74,7 +74,7 @@ LABELS = {
     "ThrottleButton": "Throttle", "LeftArrow": "<", "RightArrow": ">", "BrakeTilt": "Brake", "BrakeArrows": "Brake",
     "BoostButton": "Boost", "ResetButton": "Reset", "PauseButton": "Pause", "ContinueButton": "Continue",
     "RestartButton": "Restart", "QuitButton": "Menu", "WinMenuButton": "Menu", "WinRestartButton": "Ride again",
-    "LossMenuButton": "Menu",
+    "LossMenuButton": "Menu", "LossRestartButton": "Ride again",
 }
 
 
@@ -201,6 +201,16 @@ def course(straight=220.0, radius=45.0, seconds=30, minutes=0, czasdodany=1, nag
         dict(result_button("WinMenuButton", "EndGame"), parent="youWin"),
         dict(result_button("WinRestartButton", "RestartGame"), parent="youWin"),
         dict(result_button("LossMenuButton", "EndGame"), parent="endoftime"),
+        dict(result_button("LossRestartButton", "RestartGame"), parent="endoftime"),
+        # What the ride came to, on both result panels; it also adds the ride's calories.
+        {"name": "RideSummary", "components": [comp(
+            "RideSummary", timer="@Timer/Timer", youWin="@youWin", endoftime="@endoftime",
+            coinsTexts=["@WinCoins/UiText", "@LossCoins/UiText"], timeTexts=["@WinTime/UiText", "@LossTime/UiText"],
+            checkpointTexts=["@WinChecks/UiText", "@LossChecks/UiText"])]},
+        dict(text("WinCoins"), parent="youWin"), dict(text("WinTime"), parent="youWin"),
+        dict(text("WinChecks"), parent="youWin"),
+        dict(text("LossCoins"), parent="endoftime"), dict(text("LossTime"), parent="endoftime"),
+        dict(text("LossChecks"), parent="endoftime"),
     ]
     return objects
 

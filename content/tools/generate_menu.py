@@ -18,6 +18,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import options_screens  # noqa: E402
 import ui_kit as k  # noqa: E402
 
 MENU = "MainMenu/MenuGlowne."
@@ -51,9 +52,11 @@ BUTTON_FONT = 28
 
 
 def button(name, operation, label_text, parent=None, active=True, image=False, color=k.BLUE, icon="",
-           size=BUTTON_FONT, place=None):
+           size=BUTTON_FONT, place=None, **keys):
+    """`keys`: how keys and pads treat it (focusFirst, cancel: see UiButton)."""
     fields = {"onPress": [MENU + operation]}
     fields.update(k.look(color, icon))
+    fields.update(keys)
     components = [{"type": "UiButton", "fields": fields}]
     if place:
         components.append(place)
@@ -196,7 +199,7 @@ def shop():
         k.obj("ResetCount", k.rect((0, 0), (100, 30), (402, 104 + 4 * row + 24), pivot=(0, 0)),
               k.label("0", 28), parent="PartsShop"),
         button("ShopBack", "PartsShopDeActivate", "BACK", parent="PartsShop", color=k.SLATE, icon="arrow-left",
-               place=k.rect((0, 1), (200, 60), (24, -22), pivot=(0, 1))),
+               place=k.rect((0, 1), (200, 60), (24, -22), pivot=(0, 1)), cancel=True),
     ]
     return objects
 
@@ -205,7 +208,7 @@ def settings():
     objects = [
         # A dimmed, modal backdrop with the card on it.
         k.obj("SettingsPopup", k.fill_rect(), k.panel([0, 0, 0], 0.55, 0, 0, modal=True), active=False),
-        k.obj("SettingsCard", k.rect((0.5, 0.5), (560, 400)), k.panel(alpha=0.96), parent="SettingsPopup"),
+        k.obj("SettingsCard", k.rect((0.5, 0.5), (560, 480)), k.panel(alpha=0.96), parent="SettingsPopup"),
         k.obj("SettingsTitle", k.rect((0.5, 0), (400, 56), (0, 14), pivot=(0.5, 0)),
               k.label("SETTINGS", 38, color=k.ACCENT), parent="SettingsCard"),
         k.obj("MusicCaption", k.rect((0, 0), (200, 40), (30, 98), pivot=(0, 0)), k.label("MUSIC", 26, "Left"),
@@ -219,14 +222,21 @@ def settings():
                                        ("ArrowOnButton", "ArrowOn", "ARROWS", "arrow", 380, 180)]:
         objects.append(button(name, op, text, parent="SettingsCard", image=True, color=k.BLUE, icon=icon, size=24,
                               place=k.rect((0, 0), (164, 56), (x, y), pivot=(0, 0))))
+    # The player's options open beside these, on their own popup.
+    for name, op, text, x in [("SoundOptions", "OpenSound", "SOUND", 30), ("GraphicsOptions", "OpenGraphics", "GRAPHICS", 200),
+                              ("ControlsOptions", "OpenControls", "CONTROLS", 370)]:
+        objects.append(k.obj(name, {"type": "UiButton", "fields": dict({"onPress": [options_screens.opener(op)]},
+                                                                        **k.look(k.PURPLE))},
+                             k.rect((0, 0), (160, 56), (x, 280), pivot=(0, 0)), k.label(text, 22), parent="SettingsCard"))
     objects.append(button("SettingsClose", "SettingsDeActivate", "CLOSE", parent="SettingsCard", color=k.SLATE,
-                          place=k.rect((0.5, 1), (220, 60), (0, -26), pivot=(0.5, 1))))
+                          place=k.rect((0.5, 1), (220, 60), (0, -26), pivot=(0.5, 1)), cancel=True))
     return objects
 
 
 def notice(name, text):
-    return k.obj(name, k.rect((0.5, 0), (640, 60), (0, 96), pivot=(0.5, 0)), k.panel([0.55, 0.1, 0.1], 0.94, 14),
-                 k.label(text, 26), active=False)
+    """A notice in the stack under the top bar: several up at once go one under another."""
+    return k.obj(name, k.rect((0.5, 0.5), (640, 60)), k.panel([0.55, 0.1, 0.1], 0.94, 14),
+                 k.label(text, 26), parent="MenuNotices", active=False)
 
 
 def scene():
@@ -254,7 +264,7 @@ def scene():
 
     ] + course_picker() + side_column() + [
         button("StartButon", "LoadASceneWhenPlayIsPressed_MainMenu", "PLAY", color=k.GREEN, icon="play", size=46,
-               place=k.rect((0.5, 1), (320, 96), (0, -22), pivot=(0.5, 1))),
+               place=k.rect((0.5, 1), (320, 96), (0, -22), pivot=(0.5, 1)), focusFirst=True),
         # Vehicle choice, either side of the vehicle on show; part of Play's group, so the
         # shop hides them with it.
         button("PreviousVehicle", "PoprzedniPojazd", "", parent="StartButon", color=k.SLATE, icon="arrow-left",
@@ -263,8 +273,12 @@ def scene():
                place=k.rect((0.5, 0), (64, 80), (150, -92), pivot=(0.5, 0.5))),
         button("Quit", "F_QuitGame", "QUIT", color=k.RED, size=24,
                place=k.rect((1, 1), (160, 56), (-24, -24), pivot=(1, 1))),
-    ] + shop() + settings() + [
-        # Not-enough-coins notices, shown for two seconds by a refused purchase.
+    ] + shop() + settings() + options_screens.objects() + [
+        # Not-enough-coins notices, shown for two seconds by a refused purchase, and why
+        # Play does nothing on a locked course.
+        k.obj("MenuNotices", k.rect((0.5, 0), (640, 290), (0, 96), pivot=(0.5, 0)),
+              {"type": "UiStack", "fields": {"spacing": 8}}),
+        notice("LockedNotice", "LOCKED: buy it in the shop with UNLOCK"),
         notice("Notenoughcoin", "NOT ENOUGH COINS FOR THE RIDE'S EXTRAS"),
         notice("Notenoughcoin2", "NOT ENOUGH COINS TO UNLOCK THIS COURSE"),
         notice("Notenoughcoin3", "NOT ENOUGH COINS FOR THIS PART"),
@@ -303,6 +317,12 @@ def scene():
 
     objects.insert(0, k.obj("MainMenu", {"type": "MenuGlowne", "fields": menu_fields},
                             {"type": "AudioSource", "fields": {"spatial": False}}))
+    objects.insert(1, k.obj("LockedHint", {"type": "LockedCourseHint", "fields": {
+        "panels": ["@Level%d" % n for n in range(2, 6)], "buyButtons": ["@Level%dobjbuy" % n for n in range(2, 6)],
+        "notice": "@LockedNotice"}}))
+    for o in objects:
+        if o["name"] == "StartButon":
+            o["components"][0]["fields"]["onPress"].append("LockedHint/LockedCourseHint.Show")
     return {"name": "menu", "objects": objects}
 
 

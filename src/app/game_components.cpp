@@ -14,6 +14,7 @@
 #include "platform/ui/panel_switch.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_stack.h"
 #include "platform/ui/ui_text.h"
 #include "state/global_control.h"
 #include "vehicle/car_audio.h"
@@ -30,6 +31,7 @@ ComponentRegistry GameComponents() {
   r.Add<UiText>();
   r.Add<UiButton>();
   r.Add<UiRect>();
+  r.Add<UiStack>();
   r.Add<PanelSwitch>();
   r.Add<AudioSource>();
   r.Add<AudioListener>();
@@ -55,6 +57,7 @@ ComponentRegistry GameComponents() {
   RegisterCourseSceneComponents(r);
   // Menus and meta-game.
   RegisterGameServicesComponents(r);
+  RegisterOptionsComponents(r);
   RegisterMainMenuComponents(r);
   RegisterAdvertComponents(r);
   RegisterCabinetAndStatsComponents(r);

@@ -10,6 +10,7 @@
 #include "app/autopilot.h"
 #include "app/frame_figures.h"
 #include "app/frame_times.h"
+#include "app/on_screen_actions.h"
 #include "app/run.h"
 #include "app/run_facilities.h"
 #include "app/scenario_runner.h"
@@ -23,6 +24,7 @@
 #include "platform/services/local_ad_service.h"
 #include "platform/services/local_game_services.h"
 #include "platform/store/preference_store.h"
+#include "platform/ui/interface_focus.h"
 #include "scenes/field_access.h"
 #include "scenes/scene_error.h"
 #include "scenes/scene_file.h"
@@ -73,7 +75,9 @@ int RunHeadless(RunContext& ctx) {
   services.scenes = &ctx.scenes;
   // Declared before the engine so that it outlives every audio source.
   std::unique_ptr<AudioDevice> audio = MakeSilentAudio();
+  InterfaceFocus focus;  // keys' and pads' focus; outlives the engine's components
   Engine engine(services);
+  engine.SetService<InterfaceFocus>(&focus);
   engine.SetService<AudioDevice>(audio.get());
   RunFacilities facilities(engine, ctx.prefs.File().parent_path());
 
@@ -82,6 +86,8 @@ int RunHeadless(RunContext& ctx) {
   if (o.script) {
     runner.emplace(LoadScenario(*o.script), engine, ctx.prefs, ctx.out);
     runner->SetKeyboard([&](std::string_view key, bool down) { return keyboard.Feed(key, down, engine); });
+    // A script's keyboard and pad events take the window's way to the game and its interface.
+    runner->SetEventSink([&](const SDL_Event& e) { keyboard.Event(e, engine); });
   }
 
   // A run longer than the frame counter can count simply runs until stopped.
@@ -123,7 +129,7 @@ int RunHeadless(RunContext& ctx) {
     PreferenceStore::WriteGroup frameWrites(ctx.prefs);
     if (runner) runner->RunFrameCommands(f);
     if (o.autopilot) autopilot.BeforeFrame(engine, &keyboard);
-    keyboard.BeforeFrame(static_cast<float>(o.frameDt), engine);
+    keyboard.BeforeFrame(static_cast<float>(o.frameDt), engine, focus);
     engine.RunFrame(o.frameDt);
     facilities.CommitFrameWrites(frameWrites);
     audio->Update(o.frameDt);
@@ -143,8 +149,7 @@ int RunHeadless(RunContext& ctx) {
     frameTimes.AddTo(b);
     ctx.out << b.dump() << '\n';
   }
-  // The run played, but progress it made was not stored: say so in the status.
-  return facilities.refusedFrames() > 0 ? 1 : 0;
+  return facilities.FinishStoring(ctx.prefs);
 }
 
 }  // namespace tr

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string_view>
 
+#include <SDL.h>
+
 #include "app/scenario.h"
 
 namespace tr {
@@ -26,6 +28,9 @@ class ScenarioRunner {
   // Where "keydown" and "keyup" go first: a keyboard that takes the keys it has bound
   // (returns true) and leaves the other names to the game's keys as they are.
   void SetKeyboard(std::function<bool(std::string_view key, bool down)> keyboard) { keyboard_ = std::move(keyboard); }
+  // Where "keyboard" and "pad" commands send their SDL events (the run's own input path);
+  // without one they do nothing.
+  void SetEventSink(std::function<void(const SDL_Event&)> sink) { sink_ = std::move(sink); }
 
  private:
   void Run(const ScenarioCommand& c, long long frame);
@@ -38,6 +43,7 @@ class ScenarioRunner {
   std::ostream& out_;
   std::size_t next_ = 0;
   std::function<bool(std::string_view, bool)> keyboard_;
+  std::function<void(const SDL_Event&)> sink_;
 };
 
 }  // namespace tr

@@ -10,7 +10,8 @@ namespace tr {
 namespace {
 
 bool Steers(const InputBindings& b, SDL_Keycode key) {
-  for (InputAction a : {InputAction::SteerLeft, InputAction::SteerRight, InputAction::TiltLeft, InputAction::TiltRight}) {
+  for (InputAction a :
+       {InputAction::SteerLeft, InputAction::SteerRight, InputAction::TiltLeft, InputAction::TiltRight}) {
     for (SDL_Keycode k : ForAction(b.keys, a))
       if (k == key) return true;
   }
@@ -29,9 +30,15 @@ bool ScriptedKeyboard::Feed(std::string_view name, bool down, Engine& engine) {
   return true;
 }
 
-void ScriptedKeyboard::BeforeFrame(float dt, Engine& engine) {
+void ScriptedKeyboard::Event(const SDL_Event& event, Engine& engine) {
+  onScreen_.Event(event);
+  mapping_.ProcessEvent(event, engine.input());
+  if (event.type == SDL_KEYDOWN && Steers(mapping_.bindings(), event.key.keysym.sym)) steers_ = true;
+}
+
+void ScriptedKeyboard::BeforeFrame(float dt, Engine& engine, InterfaceFocus& focus) {
   if (steers_) mapping_.Update(dt, engine.input());
-  onScreen_.BeforeFrame(mapping_, engine);
+  onScreen_.BeforeFrame(mapping_, engine, focus);
 }
 
 std::string ScriptedKeyboard::KeyFor(InputAction action) const {
@@ -41,8 +48,9 @@ std::string ScriptedKeyboard::KeyFor(InputAction action) const {
 
 InputBindings LoadKeyboardBindings(const std::filesystem::path& dataFolder, Log& log) {
   InputBindings bindings = InputBindings::Defaults();
-  ReadSettingsSection(dataFolder / "settings.ini", "keyboard", DeclareInputSettings,
-                      [&bindings](const SettingsFile& settings) { bindings = ReadInputBindings(settings); }, log);
+  ReadSettingsSection(
+      dataFolder / "settings.ini", "keyboard", DeclareInputSettings,
+      [&bindings](const SettingsFile& settings) { bindings = ReadInputBindings(settings); }, log);
   return bindings;
 }
 

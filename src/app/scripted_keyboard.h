@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include <SDL.h>
+
 #include "app/on_screen_actions.h"
 #include "platform/core/log.h"
 #include "platform/input/sdl_input.h"
@@ -25,8 +27,10 @@ class ScriptedKeyboard {
   // False, and nothing happens, when the name is not SDL's spelling of a key bound in the
   // settings.
   bool Feed(std::string_view name, bool down, Engine& engine);
+  // A keyboard or pad event as a window would have it: it reaches the menu focus too.
+  void Event(const SDL_Event& event, Engine& engine);
   // Once a frame, after the script's commands and before the engine's frame.
-  void BeforeFrame(float dt, Engine& engine);
+  void BeforeFrame(float dt, Engine& engine, InterfaceFocus& focus);
   // The first key bound to the action, by SDL's name ("" when there is none).
   std::string KeyFor(InputAction action) const;
 

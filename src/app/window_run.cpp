@@ -31,10 +31,12 @@
 #include "platform/input/sdl_devices.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/input/input_settings.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/screen.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/imgui_layer.h"
+#include "platform/ui/interface_focus.h"
 #include "scenes/scene_list.h"
 
 namespace tr {
@@ -72,7 +74,7 @@ bool SaveScreenshot(const ScreenshotRequest& request, GlRenderer& renderer, cons
     int pw = 0, ph = 0;
     window.PointSize(pw, ph);
     std::ofstream out(*request.layout, std::ios::trunc);
-    out << InterfaceLayout(interfaceLayer.drawnTexts(), static_cast<float>(pw), static_cast<float>(ph), width, height)
+    out << LayoutOfTexts(interfaceLayer.drawnTexts(), static_cast<float>(pw), static_cast<float>(ph), width, height)
                .dump(1)
         << "\n";
     if (!out) {
@@ -116,6 +118,7 @@ int RunWindow(RunContext& ctx) {
     window->DrawableSize(w, h);
     screen.SetSize(w, h);
   }
+  InterfaceFocus focus;  // keys' and pads' focus; outlives the engine's components
   Engine engine(services);
   engine.SetService<Screen>(&screen);
   engine.SetService<AudioDevice>(audio.get());
@@ -139,11 +142,53 @@ int RunWindow(RunContext& ctx) {
 
   SdlDevices inputDevices(UsesDeviceAccelerometer(settings.bindings.tilt.source),
                           UsesControllerAccelerometer(settings.bindings.tilt.source));
+  const auto keyHints = KeyHints(settings.bindings, false), padHints = KeyHints(settings.bindings, true);
+  bool padInUse = false;
+  interfaceLayer.SetKeyHints(keyHints);
   SdlInput input(std::move(settings.bindings), &inputDevices);
+  engine.SetService<SdlInput>(&input);  // the cabinet's input test shows the pedals it holds
   // A script that sets the steering axis or the tilt, or the autopilot, steers itself; the
   // live devices would overwrite it every frame. Keys and buttons still reach the game.
   const bool liveAxes = !(runner && runner->setsAxes()) && !o.autopilot;
+  // The options screens' changes, applied at once.
+  const bool softwareRenderer = [] {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name && IsSoftwareRenderer(name);
+  }();
+  bool fullscreenNow = settings.graphics.fullscreen;
+  bool vsyncWanted = settings.graphics.vsync;
+  facilities.playerSettings().AddListener([&](const std::vector<std::string>& sections) {
+    PlayerSettings& player = facilities.playerSettings();
+    const SettingsFile& file = player.settings();
+    for (const std::string& section : sections) {
+      if (section == "keyboard" || section == "controller") input.SetBindings(ReadInputBindings(file), engine.input());
+      if (section != "graphics") continue;
+      GraphicsSettings g = ReadGraphicsSettings(file);
+      if (g.autoPreset) g.render.preset = softwareRenderer ? GraphicsPreset::Low : GraphicsPreset::High;
+      renderer.SetSettings(g.render);
+      std::string note = "APPLIED";
+      if (g.fullscreen != fullscreenNow) {
+        if (window->SetFullscreen(g.fullscreen)) {
+          fullscreenNow = g.fullscreen;
+        } else {
+          note = "SAVED; THE WINDOW CANNOT SWITCH NOW, IT OPENS SO AT THE NEXT START";
+        }
+      }
+      if (g.vsync != vsyncWanted) {
+        vsyncWanted = g.vsync;
+        if (!window->SetVsync(g.vsync) && g.vsync) note = "SAVED; THIS DISPLAY HAS NO VSYNC, FRAMES STAY CAPPED TO ITS RATE";
+      }
+      player.SetNote(note);
+    }
+  });
   OnScreenActions onScreen;
+  engine.SetService<InterfaceFocus>(&focus);
+  // Synthetic keys of a scenario go the way the window's own events go.
+  const auto feed = [&](const SDL_Event& e) {
+    onScreen.Event(e);
+    input.ProcessEvent(e, engine.input());
+  };
+  if (runner) runner->SetEventSink(feed);
   AutopilotKeeper autopilot;
   FramePacer pacer(o.benchmark ? 0.0 : window->refreshSeconds(), window->vsync());
 
@@ -167,8 +212,14 @@ int RunWindow(RunContext& ctx) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) running = false;
+      // The ride buttons show the keys or the pad's buttons, whichever was used last.
+      const bool pad = e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_CONTROLLERAXISMOTION;
+      if ((pad || e.type == SDL_KEYDOWN) && pad != padInUse) {
+        padInUse = pad;
+        interfaceLayer.SetKeyHints(pad ? padHints : keyHints);
+      }
       // A pointer on an interface element is the interface's, not the game's.
-      if (!interfaceLayer.ProcessEvent(e)) input.ProcessEvent(e, engine.input());
+      if (!interfaceLayer.ProcessEvent(e)) feed(e);
     }
     if (!running) break;
 
@@ -177,8 +228,8 @@ int RunWindow(RunContext& ctx) {
     last = now;
     const double dt = o.frameDtGiven ? o.frameDt : std::clamp(wallDt, 1e-4, kLongestFrame);
     if (liveAxes) input.Update(static_cast<float>(dt), engine.input());
-    onScreen.BeforeFrame(input, engine);
     if (runner) runner->RunFrameCommands(frame);
+    onScreen.BeforeFrame(input, engine, focus);
     if (o.autopilot) autopilot.BeforeFrame(engine);
 
     int w = 0, h = 0;
@@ -230,7 +281,7 @@ int RunWindow(RunContext& ctx) {
     b["height"] = screen.height();
     ctx.out << b.dump() << '\n';
   }
-  return status;
+  return std::max(status, facilities.FinishStoring(ctx.prefs));
 }
 
 }  // namespace tr

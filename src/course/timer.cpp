@@ -8,6 +8,7 @@
 
 #include "course/timer_format.h"
 #include "menus/adverts.h"
+#include "menus/cabinet_book.h"
 #include "menus/game_services_ids.h"
 #include "menus/game_services_script.h"
 #include "platform/core/engine.h"
@@ -34,6 +35,12 @@ std::optional<std::string> CourseAchievement(const GameServicesIds& ids, int sce
 }
 
 }  // namespace
+
+void Timer::OnCreate() {
+  // A cabinet game's ride time counts from here.
+  if (CabinetBook* book = CabinetBook::Of(engine())) book->RideBegins(engine().time().timeAsDouble());
+  Refresh();
+}
 
 bool Timer::AnyCheckpointActive() const {
   return checkpoint1->activeSelf() || checkpoint2->activeSelf() || checkpoint3->activeSelf();
@@ -129,12 +136,17 @@ void Timer::OnFrame() {
   if (engine().input().GetKeyDown("joystick button 0")) {
     audio->PlayOneShot(monety, kSoundVolume);
     licznik = licznik + 1;
+    // On a cabinet the coin is also a credit waiting at the next start screen.
+    CabinetBook::CoinElsewhere(engine());
   }
 
   if (endoftime->activeSelf()) ShowStatsAfterEndOfTime();
 
   TimerText->Set(ClockText(Minutesup, Seconds));
   CzekpointText->Set(FormatGeneral(Zaliczone) + "/3");
+  // The balance read-out follows the store in every frame, not only on the ticks: the
+  // win pays and then freezes time, so no tick would ever show what it paid.
+  Cointext->Set(std::to_string(engine().prefs().GetInt(keys::Coins, 0)));
 
   SavePlayer();
 }
@@ -172,6 +184,7 @@ void Timer::SavePlayer() {
 
 void Timer::WinGame() {
   if (AnyCheckpointActive()) return;
+  if (CabinetBook* book = CabinetBook::Of(engine())) book->RideEnds(true, engine().time().timeAsDouble());
 
   // Paid on every winning tick: resuming time after a win (pause, continue) pays again.
   AddEarning(engine().prefs(), Wygrana);
@@ -200,6 +213,7 @@ void Timer::UnlockCourseAchievement() {
 }
 
 void Timer::StopTimer() {
+  if (CabinetBook* book = CabinetBook::Of(engine())) book->RideEnds(false, engine().time().timeAsDouble());
   Minutes = 0;
   Seconds = 0;
   gameOver->SetActive(true);

@@ -86,7 +86,7 @@ class Timer : public ComponentOf<Timer> {
   TimedSequence waitsec2();
 
   void Describe(FieldBinder& b) override;
-  void OnCreate() override { Refresh(); }
+  void OnCreate() override;
   void OnFrame() override;
 
  private:
