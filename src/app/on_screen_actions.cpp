@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/input/input_state.h"
 #include "platform/render/screen.h"
 #include "platform/ui/interface_layout.h"
 
@@ -144,7 +145,7 @@ void OnScreenActions::BeforeFrame(SdlInput& input, Engine& engine, InterfaceFocu
   const bool throttleWaiting = throttleHeld_ && !throttle_;
   if (throttle == throttleHeld_ && !throttleWaiting && left == left_.held && right == right_.held && commands_.empty()) {
     if (startHeld_ && !input.Held(InputAction::Pause)) {
-      engine.input().ReleaseKey(kStartKey);
+      InputOf(engine).ReleaseKey(kStartKey);
       startHeld_ = false;
     }
     return;  // nothing to lay out for
@@ -177,12 +178,12 @@ void OnScreenActions::BeforeFrame(SdlInput& input, Engine& engine, InterfaceFocu
       layout = LayoutNow(engine, focus);  // the press may have opened or closed a layer
     } else if (c == UiCommand::Pause && !layout->modalUp() && !startHeld_) {
       // Menus and the cabinet screens have no pause: there it is the start button.
-      engine.input().PressKey(kStartKey);
+      InputOf(engine).PressKey(kStartKey);
       startHeld_ = true;
     }
   }
   if (startHeld_ && !input.Held(InputAction::Pause)) {
-    engine.input().ReleaseKey(kStartKey);
+    InputOf(engine).ReleaseKey(kStartKey);
     startHeld_ = false;
   }
 }

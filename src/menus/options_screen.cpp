@@ -11,6 +11,7 @@
 #include "platform/audio/audio_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/missing_reference.h"
+#include "platform/input/input_state.h"
 #include "platform/core/number_format.h"
 #include "platform/core/player_settings.h"
 #include "platform/input/input_bindings.h"
@@ -163,7 +164,7 @@ void OptionsScreen::Listen(Listening what) {
 void OptionsScreen::TakePress() {
   if (listening_ == Listening::None || engine().time().frameCount() == listenFrame_) return;
   const bool keyboard = listening_ == Listening::Key;
-  const std::vector<std::string>& presses = engine().input().pressesThisFrame();
+  const std::vector<std::string>& presses = InputOf(engine()).pressesThisFrame();
   // A window reports the physical key besides the name it is bound to; that one counts.
   std::optional<std::string> name;
   for (const std::string& p : presses) {
@@ -238,9 +239,9 @@ void OptionsScreen::OnFrame() {
   TakePress();
   // The stick moves every frame; its value is shown as the game reads it, dead zone and
   // sensitivity applied.
-  if (stickText) stickText->Set("STICK " + FormatFixed(engine().input().GetAxisRaw("Horizontal"), 2));
+  if (stickText) stickText->Set("STICK " + FormatFixed(InputOf(engine()).GetAxisRaw("Horizontal"), 2));
   if (controllersText) {
-    const auto& pads = engine().input().controllers();
+    const auto& pads = InputOf(engine()).controllers();
     controllersText->Set(pads.empty() ? "NO CONTROLLER" : "CONTROLLER: " + pads.front() +
                                                               (pads.size() > 1 ? " +" + std::to_string(pads.size() - 1) : ""));
   }

@@ -9,11 +9,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/frame_input.h"
 #include "platform/core/math.h"
 
 namespace tr {
 
-class InputState {
+class Engine;
+
+class InputState : public FrameInput {
  public:
   float GetAxisRaw(std::string_view axis) const;
   bool GetKey(std::string_view key) const { return held_.contains(key); }
@@ -38,7 +41,7 @@ class InputState {
   void NotePress(std::string name) { presses_.push_back(std::move(name)); }
   void SetControllers(std::vector<std::string> names) { controllers_ = std::move(names); }
   // Called by the frame loop after each frame: "went down" lasts one frame.
-  void EndFrame();
+  void EndFrame() override;
 
  private:
   std::unordered_map<std::string, float> axes_;
@@ -48,5 +51,8 @@ class InputState {
   std::vector<std::string> presses_;
   std::vector<std::string> controllers_;
 };
+
+// The controls of an engine's run, made (and kept by the engine) on first use.
+InputState& InputOf(Engine& engine);
 
 }  // namespace tr

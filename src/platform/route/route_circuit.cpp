@@ -1,6 +1,7 @@
 #include "platform/route/route_circuit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/missing_reference.h"
@@ -39,6 +40,13 @@ void RouteCircuit::RequireRoute() const {
 
 Vector3 RouteCircuit::PositionAt(float distance) const {
   RequireRoute();
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(distance);
+  Remembered& r = remembered_[(bits ^ (bits >> 11) ^ (bits >> 19)) % kRemembered];
+  if (!r.valid || r.bits != bits) r = {bits, true, Compute(distance)};
+  return r.position;
+}
+
+Vector3 RouteCircuit::Compute(float distance) const {
   const double total = length();
   // All waypoints in one place: the route is that place.
   if (!(total > 0.0) || !std::isfinite(distance)) return points_.front();

@@ -7,7 +7,9 @@
 // on the straight leg, but is still found by the straight legs' distances. Distances
 // wrap: d and d + length() name the same place.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -59,6 +61,17 @@ class RouteCircuit {
 
  private:
   void RequireRoute() const;
+  Vector3 Compute(float distance) const;
+
+  // Riders and trackers ask for the same few distances frame after frame: the last
+  // answers are kept, by the distance's bits.
+  struct Remembered {
+    std::uint32_t bits = 0;
+    bool valid = false;
+    Vector3 position;
+  };
+  static constexpr std::size_t kRemembered = 128;
+  mutable std::array<Remembered, kRemembered> remembered_{};
 
   std::vector<Vector3> points_;
   std::vector<float> distances_;
