@@ -90,6 +90,14 @@ def button(name, target, press, release=None, tag=None):
     return o
 
 
+def _both(o, first, second):
+    """The button `o` bound to the same operations on a second object as on the first."""
+    fields = o["components"][0]["fields"]
+    for key in ("onPress", "onRelease"):
+        fields[key] = fields.get(key, []) + [op.replace(first + "/", second + "/", 1) for op in fields.get(key, [])]
+    return o
+
+
 # The result panels come between rides, so their buttons offer an interstitial before
 # they leave the course; the ride counter decides whether one shows: going back to the
 # menu after the first ride since the menu, riding again from the second ride on.
@@ -183,7 +191,8 @@ def course(straight=220.0, radius=45.0, seconds=30, minutes=0, czasdodany=1, nag
         button("BrakeArrows", "Controls/OblusgaGazu", "Hamulec", "KoniecHamulec"),
         button("BoostButton", "Controls/OblusgaGazu", "Boost", tag="Boost"),
         text("BoostCount", tag="BoostText"),
-        button("ResetButton", "Player/CarSelfRighting", "Resetuj", "ResetujUp"),
+        # Bound to both variants: a press reaches only the one the starter switched on.
+        _both(button("ResetButton", "Player/CarSelfRighting", "Resetuj", "ResetujUp"), "Player", "Player2"),
         button("PauseButton", "Timer/Timer", "PauseGame"),
         # The panels' own buttons: shown only with their panel.
         dict(button("ContinueButton", "Timer/Timer", "ContinueGame"), parent="pausePanel"),
@@ -473,7 +482,7 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
     terrain = {"size": [round(sx), round(sz)], "cellSize": 4.0, "seed": seed, "hillHeight": hill_height,
                "hillScale": hill_scale, "roadPoints": [list(p) for p in pts], "closedRoad": True,
                "roadHalfWidth": half_width, "shoulder": 16.0, "baseHeight": -0.05, "friction": 0.9,
-               "rimHeight": 25.0, "rimWidth": 40.0}
+               "rimHeight": RIM_HEIGHT, "rimWidth": RIM_WIDTH}
     land = Land(terrain, (round(cx), round(cz)))
     ground = _find(objects, "Ground")
     ground.update(position=[round(cx), 0, round(cz)], components=[comp("Terrain", **terrain)])
@@ -498,6 +507,11 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
     for v in ("Player", "Player2"):
         on_road(v, start, 0, 0.25)
     on_road("RespawnPoint", start, 0, 1.0)
+    # Every respawn goes to the road just behind the rider; a vehicle that leaves the
+    # world (beyond the fence, far from the road, under the ground) comes back there.
+    _find(objects, "RespawnPoint")["components"] = [comp(
+        "RespawnPointKeeper", circuit="@Route/WaypointCircuit", ground="@Ground/Terrain", behind=8.0, lift=1.0,
+        edgeMargin=RIM_WIDTH - FENCE_INSET)]
     on_road("StartSwitch", start, 0, 1.0)
     on_road("StartSwitch2", start + 55, 0, 1.5)
     _find(objects, "StartSwitch2")["components"][0]["fields"]["size"] = [2 * half_width + 4, 4, 2]
@@ -669,7 +683,80 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
         objects += _city_blocks(city, land, road, half_width, rand)
     if village:
         objects += _village(village, land, road, half_width, rand)
+    objects += _edge_fences(land, (cx, cz), (sx, sz), th["fence"], _footprints(objects))
     return objects
+
+
+# The edge of the world: the land rises into a ridge along the terrain's edges, and a
+# solid fence runs round the foot of the ridge, so the rider sees hills all round and
+# cannot ride up and off the land.
+RIM_HEIGHT, RIM_WIDTH = 40.0, 45.0
+FENCE_INSET = 5.0   # metres in from the foot of the ridge
+FENCE_STEP = 10.0   # metres between posts
+
+
+def _footprints(objects):
+    """The ground rectangles (x0, z0, x1, z1) of the solid buildings among the objects."""
+    out = []
+    for o in objects:
+        if not o.get("name", "").startswith(("Building", "House")):
+            continue
+        size = o["components"][0]["fields"]["size"]
+        half = max(size[0], size[2]) / 2  # houses are turned: the larger side either way
+        x, _, z = o["position"]
+        out.append((x - half, z - half, x + half, z + half))
+    return out
+
+
+def _edge_fences(land, centre, size, color, solid=()):
+    """Four fence lines, one object each, round the land at the foot of its rim: posts and
+    two rails following the ground, and tall solid boxes so that no vehicle gets past.
+    Where a building stands on the line no post or rail is drawn: the wall is the limit
+    there, and the solid boxes inside it close the gaps between buildings."""
+    def blocked(x, z):
+        return any(x0 - 1 <= x <= x1 + 1 and z0 - 1 <= z <= z1 + 1 for x0, z0, x1, z1 in solid)
+
+    out = []
+    inset = RIM_WIDTH + FENCE_INSET
+    x0, x1 = centre[0] - size[0] / 2 + inset, centre[0] + size[0] / 2 - inset
+    z0, z1 = centre[1] - size[1] / 2 + inset, centre[1] + size[1] / 2 - inset
+    # Each side: its start corner, the way it runs (along x or z) and its length.
+    for name, (sx, sz), along_x, length in (("EdgeFenceSouth", (x0, z0), True, x1 - x0),
+                                            ("EdgeFenceNorth", (x0, z1), True, x1 - x0),
+                                            ("EdgeFenceWest", (x0, z0), False, z1 - z0),
+                                            ("EdgeFenceEast", (x1, z0), False, z1 - z0)):
+        n = max(1, int(math.ceil(length / FENCE_STEP)))
+        step = length / n
+        mid = length / 2
+        at = (lambda d: (sx + d, sz)) if along_x else (lambda d: (sx, sz + d))
+        origin = at(mid)
+        oy = land.height(*origin)
+        components = []
+        for k in range(n + 1):
+            d = k * step
+            x, z = at(d)
+            h = land.height(x, z) - oy
+            local = (d - mid, h, 0) if along_x else (0, h, d - mid)
+            if not blocked(x, z):
+                components.append(shape("Box", (0.2, 1.6, 0.2), (local[0], h + 0.5, local[2]), color))
+            if k == n:
+                break
+            x2, z2 = at(d + step)
+            h2 = land.height(x2, z2) - oy
+            mid_h = (h + h2) / 2
+            tilt = math.degrees(math.atan2(h2 - h, step))
+            centre_local = ((d + step / 2 - mid), mid_h, 0) if along_x else (0, mid_h, d + step / 2 - mid)
+            rail = (step, 0.12, 0.12) if along_x else (0.12, 0.12, step)
+            rotation = [0, 0, round(tilt, 2)] if along_x else [round(-tilt, 2), 0, 0]
+            for up in (0.5, 1.0) if not blocked(*at(d + step / 2)) else ():
+                c = (centre_local[0], centre_local[1] + up, centre_local[2])
+                components.append(shape("Box", rail, c, color, rotation=rotation))
+            # The solid part: deep into the ground and well above it, wherever it dips.
+            wall = (round(step, 3), 8.0, 0.6) if along_x else (0.6, 8.0, round(step, 3))
+            components.insert(0, comp("BoxCollider", center=[round(v, 2) for v in centre_local], size=list(wall)))
+        out.append({"name": name, "position": [round(origin[0], 2), round(oy, 2), round(origin[1], 2)],
+                    "components": components})
+    return out
 
 
 def _village(span, land, road, half_width, rand):

@@ -13,7 +13,10 @@ float InputState::GetAxisRaw(std::string_view axis) const {
 
 void InputState::PressKey(std::string_view key) {
   std::string k(key);
-  if (held_.insert(k).second) down_.insert(k);
+  if (held_.insert(k).second) {
+    down_.insert(k);
+    presses_.push_back(k);
+  }
 }
 
 void InputState::ReleaseKey(std::string_view key) {
@@ -34,6 +37,7 @@ void InputState::EndFrame() {
   down_.clear();
   up_.clear();
   anyDown_ = false;
+  presses_.clear();
 }
 
 }  // namespace tr

@@ -177,10 +177,19 @@ void Terrain::OnCreate() {
   grid.friction = friction;
   grid.userTag = tag_;
   collider_ = scene.world().AddHeightfield(grid);
+  scene.AddParticipant(*this);
+}
+
+void Terrain::BeforeWorldStep() {
+  const bool live = object().IsLive();
+  if (collider_ && collider_->Enabled() != live) collider_->SetEnabled(live);
 }
 
 void Terrain::OnDestroy() {
-  if (PhysicsScene* scene = engine().FindService<PhysicsScene>(); scene && tag_) scene->Unregister(tag_);
+  if (PhysicsScene* scene = engine().FindService<PhysicsScene>(); scene && tag_) {
+    scene->Unregister(tag_);
+    scene->RemoveParticipant(*this);
+  }
   collider_.reset();
 }
 
