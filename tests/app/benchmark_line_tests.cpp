@@ -87,7 +87,7 @@ TEST(FrameTimes, ALongRunIsSummedUpInBucketsHalfAPercentWide) {
   std::vector<double> all;
   constexpr int kFrames = 432000;
   for (int i = 0; i < kFrames; ++i) {
-    const double s = i % 50 == 7 ? 0.040 : 0.001 + 0.002 * ((i * 7919) % kFrames) / kFrames;
+    const double s = i % 50 == 7 ? 0.040 : 0.001 + 0.002 * static_cast<double>((i * 7919LL) % kFrames) / kFrames;
     t.Add(s);
     all.push_back(s);
   }

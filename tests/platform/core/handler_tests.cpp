@@ -114,6 +114,9 @@ TEST_F(StillEngineTest, LivenessFollowsEveryChangeAtOnce) {
     SceneObject& leaf = engine.CreateObject("leaf");
     leaf.SetParent(&middle);
     SceneObject& other = engine.CreateObject("other");
+    // Some cases destroy objects themselves: the clean-up below takes what is left.
+    std::vector<Ref<SceneObject>> alive = {Ref<SceneObject>(&root), Ref<SceneObject>(&middle),
+                                           Ref<SceneObject>(&leaf), Ref<SceneObject>(&other)};
     events.clear();
     AddProbe(leaf, "leaf");
     RunFrames(1);
@@ -124,7 +127,8 @@ TEST_F(StillEngineTest, LivenessFollowsEveryChangeAtOnce) {
     RunFrames(1);
     const Events calls = EventsOf("leaf");
     EXPECT_EQ(std::find(calls.begin(), calls.end(), "leaf.frame") != calls.end(), c.leafLive) << "frame calls";
-    for (SceneObject* o : {&root, &middle, &leaf, &other}) engine.Destroy(*o);
+    for (Ref<SceneObject>& o : alive)
+      if (o) engine.Destroy(*o);
     RunFrames(1);
   }
 }
