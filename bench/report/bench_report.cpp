@@ -379,6 +379,10 @@ int main(int argc, char** argv) {
   rows.push_back(BenchmarkRow(results, "stored-setting read", "BM_ReadStoredSetting"));
   rows.push_back(BenchmarkRow(results, "stored-setting write, unchanged value", "BM_UnchangedWrite"));
   rows.push_back(BenchmarkRow(results, "stored-setting write, changed value (committed)", "BM_ChangedWrite"));
+  rows.push_back(BenchmarkRow(results, "frame commit while another program holds the database",
+                              "BM_FrameCommitUnderAnotherProgramsLock"));
+  rows.push_back(BenchmarkRow(results, "leaderboard file written, 20,000 entries", "BM_LeaderboardFileText/20000"));
+  rows.push_back(BenchmarkRow(results, "leaderboard file written, 200,000 entries", "BM_LeaderboardFileText/200000"));
   rows.push_back(BenchmarkRow(results, "engine frame, 1,000 objects with an idle component", "BM_FrameOfIdleObjects/1000"));
   for (const char* ground : {"", "OnGrid"}) {
     PhysicsRows(results, 4, ground, rows);

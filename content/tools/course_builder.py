@@ -692,7 +692,8 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
 # cannot ride up and off the land.
 RIM_HEIGHT, RIM_WIDTH = 40.0, 45.0
 FENCE_INSET = 5.0   # metres in from the foot of the ridge
-FENCE_STEP = 10.0   # metres between posts
+FENCE_STEP = 20.0   # metres between posts (each one is a shape the engine walks every frame)
+FENCE_SOLID_STEPS = 4  # posts' gaps to one solid box
 
 
 def _footprints(objects):
@@ -710,7 +711,7 @@ def _footprints(objects):
 
 def _edge_fences(land, centre, size, color, solid=()):
     """Four fence lines, one object each, round the land at the foot of its rim: posts and
-    two rails following the ground, and tall solid boxes so that no vehicle gets past.
+    a rail following the ground, and tall solid boxes so that no vehicle gets past.
     Where a building stands on the line no post or rail is drawn: the wall is the limit
     there, and the solid boxes inside it close the gaps between buildings."""
     def blocked(x, z):
@@ -746,14 +747,23 @@ def _edge_fences(land, centre, size, color, solid=()):
             mid_h = (h + h2) / 2
             tilt = math.degrees(math.atan2(h2 - h, step))
             centre_local = ((d + step / 2 - mid), mid_h, 0) if along_x else (0, mid_h, d + step / 2 - mid)
-            rail = (step, 0.12, 0.12) if along_x else (0.12, 0.12, step)
+            rail = (step, 0.16, 0.16) if along_x else (0.16, 0.16, step)
             rotation = [0, 0, round(tilt, 2)] if along_x else [round(-tilt, 2), 0, 0]
-            for up in (0.5, 1.0) if not blocked(*at(d + step / 2)) else ():
+            for up in (0.8,) if not blocked(*at(d + step / 2)) else ():
                 c = (centre_local[0], centre_local[1] + up, centre_local[2])
                 components.append(shape("Box", rail, c, color, rotation=rotation))
-            # The solid part: deep into the ground and well above it, wherever it dips.
-            wall = (round(step, 3), 8.0, 0.6) if along_x else (0.6, 8.0, round(step, 3))
+        # The solid part, in long boxes (few colliders are cheap to simulate): from under
+        # the lowest ground of its stretch to well above the highest.
+        k = 0
+        while k < n:
+            m = min(FENCE_SOLID_STEPS, n - k)
+            heights = [land.height(*at((k + i) * step)) - oy for i in range(m + 1)]
+            low, high = min(heights) - 3.0, max(heights) + 5.0
+            d = (k + m / 2) * step - mid
+            centre_local = (d, (low + high) / 2, 0) if along_x else (0, (low + high) / 2, d)
+            wall = (round(m * step, 3), round(high - low, 2), 0.6) if along_x else (0.6, round(high - low, 2), round(m * step, 3))
             components.insert(0, comp("BoxCollider", center=[round(v, 2) for v in centre_local], size=list(wall)))
+            k += m
         out.append({"name": name, "position": [round(origin[0], 2), round(oy, 2), round(origin[1], 2)],
                     "components": components})
     return out

@@ -9,8 +9,8 @@
 #include "platform/core/one_line.h"
 #include "platform/core/operations.h"
 #include "platform/input/input_state.h"
-#include "platform/store/preference_store.h"
 #include "platform/render/screen.h"
+#include "platform/store/preference_store.h"
 #include "platform/ui/interface_focus.h"
 #include "platform/ui/interface_layout.h"
 #include "platform/ui/ui_button.h"
@@ -195,8 +195,8 @@ void ScenarioRunner::Dump(const ScenarioCommand& c, long long frame) {
     UiButton* b = nullptr;
     if (focus) {
       const Screen screen = Screen::Of(engine_);
-      const InterfaceLayout layout = InterfaceLayout::Of(engine_, static_cast<float>(screen.width()),
-                                                         static_cast<float>(screen.height()), focus->coveredLastFrame());
+      const InterfaceLayout layout = InterfaceLayout::Of(
+          engine_, static_cast<float>(screen.width()), static_cast<float>(screen.height()), focus->coveredLastFrame());
       focus->Settle(layout);
       b = focus->FocusedIn(layout);
     }

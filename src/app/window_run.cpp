@@ -143,7 +143,8 @@ int RunWindow(RunContext& ctx) {
 
   SdlDevices inputDevices(UsesDeviceAccelerometer(settings.bindings.tilt.source),
                           UsesControllerAccelerometer(settings.bindings.tilt.source));
-  const auto keyHints = KeyHints(settings.bindings, false), padHints = KeyHints(settings.bindings, true);
+  // Renewed when the player rebinds a key or button.
+  auto keyHints = KeyHints(settings.bindings, false), padHints = KeyHints(settings.bindings, true);
   bool padInUse = false;
   interfaceLayer.SetKeyHints(keyHints);
   SdlInput input(std::move(settings.bindings), &inputDevices);
@@ -162,7 +163,13 @@ int RunWindow(RunContext& ctx) {
     PlayerSettings& player = facilities.playerSettings();
     const SettingsFile& file = player.settings();
     for (const std::string& section : sections) {
-      if (section == "keyboard" || section == "controller") input.SetBindings(ReadInputBindings(file), InputOf(engine));
+      if (section == "keyboard" || section == "controller") {
+        InputBindings bindings = ReadInputBindings(file);
+        keyHints = KeyHints(bindings, false);
+        padHints = KeyHints(bindings, true);
+        interfaceLayer.SetKeyHints(padInUse ? padHints : keyHints);
+        input.SetBindings(std::move(bindings), InputOf(engine));
+      }
       if (section != "graphics") continue;
       GraphicsSettings g = ReadGraphicsSettings(file);
       if (g.autoPreset) g.render.preset = softwareRenderer ? GraphicsPreset::Low : GraphicsPreset::High;

@@ -1,6 +1,7 @@
 #include "menus/options_screen.h"
 
 #include <algorithm>
+#include <utility>
 #include <cctype>
 #include <cmath>
 #include <span>
@@ -15,6 +16,7 @@
 #include "platform/core/number_format.h"
 #include "platform/core/player_settings.h"
 #include "platform/input/input_bindings.h"
+#include "platform/input/sdl_input.h"
 
 namespace tr {
 
@@ -94,6 +96,11 @@ PlayerSettings& OptionsScreen::Settings() {
 void OptionsScreen::Open(Ref<SceneObject>& page) {
   for (Ref<SceneObject>* p : {&soundPage, &graphicsPage, &controlsPage}) {
     if (*p) (*p)->SetActive(p == &page);
+  }
+  const std::pair<Ref<SceneObject>*, Ref<UiButton>*> tabs[] = {
+      {&soundPage, &soundTab}, {&graphicsPage, &graphicsTab}, {&controlsPage, &controlsTab}};
+  for (const auto& [p, tab] : tabs) {
+    if (*tab) (*tab)->color = p == &page ? openTabColor : tabColor;
   }
   popup->SetActive(true);
   listening_ = Listening::None;
@@ -237,9 +244,15 @@ void OptionsScreen::StepStick(const char* key, float step) {
 void OptionsScreen::OnFrame() {
   if (!popup || !popup->activeSelf()) return;
   TakePress();
-  // The stick moves every frame; its value is shown as the game reads it, dead zone and
-  // sensitivity applied.
-  if (stickText) stickText->Set("STICK " + FormatFixed(InputOf(engine()).GetAxisRaw("Horizontal"), 2));
+  // The stick moves every frame: its travel, and what the game makes of it with the dead
+  // zone and sensitivity on the screen now.
+  if (stickText) {
+    const PlayerSettings& s = Settings();
+    const StickShape shape{0, s.settings().GetFloat(kController, "dead_zone"), s.settings().GetFloat(kController, "sensitivity"),
+                           false};
+    const float raw = InputOf(engine()).GetAxisRaw(kControllerStickAxis);
+    stickText->Set("STICK " + FormatFixed(raw, 2) + " > " + FormatFixed(ShapeStick(raw, shape), 2));
+  }
   if (controllersText) {
     const auto& pads = InputOf(engine()).controllers();
     controllersText->Set(pads.empty() ? "NO CONTROLLER" : "CONTROLLER: " + pads.front() +
@@ -278,6 +291,11 @@ void OptionsScreen::Describe(FieldBinder& b) {
   b.Field("soundPage", soundPage);
   b.Field("graphicsPage", graphicsPage);
   b.Field("controlsPage", controlsPage);
+  b.Field("soundTab", soundTab);
+  b.Field("graphicsTab", graphicsTab);
+  b.Field("controlsTab", controlsTab);
+  b.Field("tabColor", tabColor);
+  b.Field("openTabColor", openTabColor);
   b.Field("masterText", masterText);
   b.Field("musicText", musicText);
   b.Field("effectsText", effectsText);

@@ -108,5 +108,23 @@ TEST_F(OnScreenActionsTest, WithoutAPauseButtonPauseActsAsStart) {
   EXPECT_FALSE(InputOf(engine).GetKey("joystick button 3"));
 }
 
+TEST(KeyHints, EachRideButtonShowsItsFirstKeyOrPadButton) {
+  struct Case {
+    const char* action;
+    const char* key;
+    const char* pad;
+  };
+  const auto keys = KeyHints(InputBindings::Defaults(), false);
+  const auto pad = KeyHints(InputBindings::Defaults(), true);
+  for (const Case c : {Case{"throttle", "\u2191", "RT"}, Case{"pause", "Esc", "Start"}, Case{"boost", "L", "RB"},
+                       Case{"brake_lever", "B", "B"}, Case{"start", "Enter", "Y"}, Case{"steer_left", "\u2190", "D\u2190"},
+                       Case{"steer_right", "\u2192", "D\u2192"}}) {
+    SCOPED_TRACE(c.action);
+    EXPECT_EQ(keys.at(c.action), c.key);
+    EXPECT_EQ(pad.at(c.action), c.pad);
+  }
+  EXPECT_FALSE(pad.contains("tilt_left")) << "no pad input tilts";
+}
+
 }  // namespace
 }  // namespace tr

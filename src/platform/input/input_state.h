@@ -40,6 +40,11 @@ class InputState : public FrameInput {
   void NoteAnyKeyDown() { anyDown_ = true; }
   void NotePress(std::string name) { presses_.push_back(std::move(name)); }
   void SetControllers(std::vector<std::string> names) { controllers_ = std::move(names); }
+  // The key's going down this frame was taken by something else (a menu's Return): the
+  // game does not see it go down; it is still held.
+  void TakeKeyDown(std::string_view key) {
+    if (auto it = down_.find(key); it != down_.end()) down_.erase(it);
+  }
   // Called by the frame loop after each frame: "went down" lasts one frame.
   void EndFrame() override;
 

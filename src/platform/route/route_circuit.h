@@ -26,8 +26,10 @@ class RouteCircuit {
  public:
   // The direction at d points toward the route position at d plus this much.
   static constexpr float kDirectionStep = 0.1f;
-  // On a smoothed route the nearest point is looked for along the curve this finely.
-  static constexpr float kNearestStep = 0.25f;
+  // On a smoothed route the nearest point is looked for along the curve, in at most
+  // kNearestSteps slides, until a slide is shorter than kNearestStep.
+  static constexpr float kNearestStep = 0.05f;
+  static constexpr int kNearestSteps = 6;
 
   // No route: every lookup is a missing reference.
   RouteCircuit() = default;
@@ -54,8 +56,7 @@ class RouteCircuit {
   // a place). Only legs that reach within `reach` of the distance `around` are searched,
   // so a place followed frame by frame stays on its own part of a route that passes
   // near itself; a negative `around` searches the whole route. The result lies in
-  // [0, length()). On a smoothed route the point is on the curve, found to within
-  // kNearestStep.
+  // [0, length()). On a smoothed route the point is on the curve.
   float NearestDistance(Vector3 place, float around = -1.0f, float reach = 0.0f) const;
 
  private:
