@@ -84,9 +84,9 @@ float RouteCircuit::NearestDistance(Vector3 place, float around, float reach) co
   const bool everywhere = !(around >= 0.0f) || !(reach >= 0.0f) || !(reach < total * 0.5f);
   if (!everywhere) around = std::fmod(around, total);
   float best = -1.0f, bestGap = 0.0f;
-  for (std::size_t leg = 0; leg + 1 < points_.size(); ++leg) {
+  const auto visit = [&](std::size_t leg) {
     const float start = distances_[leg], length = distances_[leg + 1] - start;
-    if (!(length > 0.0f)) continue;
+    if (!(length > 0.0f)) return;
     // The part of the leg to search, as offsets from its start.
     float lo = 0.0f, hi = length;
     if (!everywhere) {
@@ -94,7 +94,7 @@ float RouteCircuit::NearestDistance(Vector3 place, float around, float reach) co
       float offset = std::fmod(start - around + total * 1.5f, total) - total * 0.5f;
       lo = std::max(offset, -reach) - offset;
       hi = std::min(offset + length, reach) - offset;
-      if (lo > hi) continue;
+      if (lo > hi) return;
     }
     const Vector3 a = points_[leg], b = points_[leg + 1];
     const float dx = b.x - a.x, dz = b.z - a.z, flat = dx * dx + dz * dz;
@@ -106,6 +106,25 @@ float RouteCircuit::NearestDistance(Vector3 place, float around, float reach) co
     if (best < 0.0f || gap < bestGap) {
       best = start + along;
       bestGap = gap;
+    }
+  };
+  const std::size_t legs = points_.size() - 1;
+  if (everywhere) {
+    for (std::size_t leg = 0; leg < legs; ++leg) visit(leg);
+  } else {
+    // Only the legs that meet the window, walked from the one holding its near end and
+    // round the lap: a vehicle is followed every frame, and a long route has many legs.
+    float from = std::fmod(around - reach + total, total);
+    if (!(from >= 0.0f) || from >= total) from = 0.0f;
+    const auto after = std::upper_bound(distances_.begin(), distances_.end(), from);
+    std::size_t leg = std::min(legs - 1, static_cast<std::size_t>(std::max<std::ptrdiff_t>(after - distances_.begin() - 1, 0)));
+    visit(leg == 0 ? legs - 1 : leg - 1);  // it may end exactly where the window starts
+    visit(leg);
+    float reached = distances_[leg + 1] - from;  // how far past the window's start the legs seen reach
+    for (std::size_t n = 1; n < legs && reached < 2.0f * reach; ++n) {
+      leg = leg + 1 == legs ? 0 : leg + 1;
+      visit(leg);
+      reached += distances_[leg + 1] - distances_[leg];
     }
   }
   if (best < 0.0f) return around;
