@@ -13,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/missing_reference.h"
 #include "platform/input/input_state.h"
+#include "platform/ui/interface_focus.h"
 #include "platform/core/number_format.h"
 #include "platform/core/player_settings.h"
 #include "platform/input/input_bindings.h"
@@ -164,6 +165,7 @@ void OptionsScreen::StepAction(int direction) {
 void OptionsScreen::Listen(Listening what) {
   listening_ = what;
   listenFrame_ = engine().time().frameCount();
+  listenStart_ = engine().time().unscaledTime();
   note_ = what == Listening::Key ? "PRESS THE NEW KEY" : "PRESS THE NEW CONTROLLER BUTTON";
   Refresh();
 }
@@ -243,6 +245,16 @@ void OptionsScreen::StepStick(const char* key, float step) {
 
 void OptionsScreen::OnFrame() {
   if (!popup || !popup->activeSelf()) return;
+  if (listening_ != Listening::None) {
+    // The key pressed now is the new binding, not a menu command: Escape must not also
+    // close the popup, nor an arrow move the focus.
+    CoverForKeys(engine());
+    if (engine().time().unscaledTime() - listenStart_ > kListenSeconds) {
+      listening_ = Listening::None;
+      note_ = "NOTHING PRESSED; THE BINDING IS AS IT WAS";
+      Refresh();
+    }
+  }
   TakePress();
   // The stick moves every frame: its travel, and what the game makes of it with the dead
   // zone and sensitivity on the screen now.

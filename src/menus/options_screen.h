@@ -88,6 +88,10 @@ class OptionsScreen : public ComponentOf<OptionsScreen> {
   std::size_t action_ = 0;  // index into the rebindable actions
   Listening listening_ = Listening::None;
   std::uint64_t listenFrame_ = 0;  // presses of the frame that started listening are the button's own
+  float listenStart_ = 0.0f;       // unscaled seconds: a pause panel's options listen too
+  // Long enough to find a key; short enough that a SET BUTTON with no controller, which
+  // takes the whole interface while it listens, lets go by itself.
+  static constexpr float kListenSeconds = 5.0f;
   std::string note_;
 };
 

@@ -172,6 +172,30 @@ INSTANTIATE_TEST_SUITE_P(
                    "LEFTSHOULDER FOR BOOST; REVERSE PUSH NOW RIGHTSHOULDER"}),
     [](const auto& info) { return info.param.name; });
 
+// While the screen waits for the new key, that key is the binding and nothing else: the
+// window's Escape does not also close the popup. A wait for a controller button with no
+// controller lets go by itself.
+TEST(Options, TheKeyPressedForABindingIsNotAlsoAMenuCommand) {
+  TempFolder folder;
+  const fs::path data = folder / "data";
+  folder.Write("data/settings.ini", kPlayersFile);
+  std::string script = "2" + kCall + "OpenControls\n";
+  for (int i = 0; i < 4; ++i) script += "3" + kCall + "ActionNext\n";
+  script += "5" + kCall + "RebindKey\n8 keyboard down Escape\n9 keyboard up Escape\n";
+  script += "12 dump object OptionsPopup\n12 dump text KeyText\n";
+  script += "13" + kCall + "RebindButton\n14 dump field Options/OptionsScreen listening\n";
+  script += "400 dump field Options/OptionsScreen listening\n400 dump text ControlsNote\n";
+  GameRun run = RunMenu(data, script, folder);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const nlohmann::json popup = Dump(run, "object", "OptionsPopup", 12);
+  ASSERT_FALSE(popup.is_null());
+  EXPECT_TRUE(popup["active"].get<bool>()) << "Escape was the new key, not a close";
+  EXPECT_EQ(Text(run, "KeyText", 12), "KEY  ESCAPE");
+  EXPECT_EQ(Dump(run, "field", "Options", 14)["value"], "button");
+  EXPECT_EQ(Dump(run, "field", "Options", 400)["value"], "none") << "no controller: the wait ends";
+  EXPECT_EQ(Text(run, "ControlsNote", 400), "NOTHING PRESSED; THE BINDING IS AS IT WAS");
+}
+
 TEST(Options, ResetControlsPutsTheDefaultsBackInTheirLinesOnly) {
   TempFolder folder;
   const fs::path data = folder / "data";
