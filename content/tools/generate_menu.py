@@ -70,10 +70,6 @@ VALLEY = {"size": [320, 340], "cellSize": 4, "seed": 7, "hillHeight": 18, "hillS
 VALLEY_CENTRE = [0, 0, 60]
 
 
-def ground(x, z):
-    return k.terrain_height(x, z, dict(VALLEY, centreY=VALLEY_CENTRE[1]))
-
-
 def backdrop():
     """The 3D scene behind the menu: a valley with a road, trees and the parked vehicles."""
     objects = [
@@ -82,27 +78,27 @@ def backdrop():
         k.obj("Valley", {"type": "Terrain", "fields": VALLEY}, position=VALLEY_CENTRE),
         # A far ridge closing the view.
         k.obj("Ridge", k.shape("Sphere", [260, 70, 60], color=[0.34, 0.5, 0.4]), position=[0, -12, 250]),
-        k.obj("Signpost", k.shape("Cylinder", [0.12, 2.4, 0.12], (0, 1.2, 0), [0.4, 0.3, 0.2]),
+        k.obj("Signpost", k.on_ground(), k.shape("Cylinder", [0.12, 2.4, 0.12], (0, 1.2, 0), [0.4, 0.3, 0.2]),
               k.shape("Box", [1.4, 0.45, 0.08], (0.5, 2.1, 0), [0.95, 0.75, 0.2]),
-              position=[-4.2, ground(-4.2, 9), 9]),
-        k.obj("Rock1", k.shape("Sphere", [1.6, 1.0, 1.3], color=[0.5, 0.5, 0.52]), position=[5.8, ground(5.8, 12), 12]),
-        k.obj("Rock2", k.shape("Sphere", [0.9, 0.6, 0.8], color=[0.45, 0.45, 0.47]),
-              position=[-5.8, ground(-5.8, 3), 3]),
+              position=[-4.2, 0, 9]),
+        k.obj("Rock1", k.on_ground(), k.shape("Sphere", [1.6, 1.0, 1.3], color=[0.5, 0.5, 0.52]), position=[5.8, 0, 12]),
+        k.obj("Rock2", k.on_ground(), k.shape("Sphere", [0.9, 0.6, 0.8], color=[0.45, 0.45, 0.47]),
+              position=[-5.8, 0, 3]),
     ]
     trees = [(-7, 12, 6), (-10, 20, 7), (-14, 8, 5.5), (8, 16, 6.5), (12, 24, 7.5), (-6, 30, 6), (14, 34, 7),
              (17, 13, 5), (-18, 22, 8), (22, 26, 7), (-12, 40, 8), (-4, 52, 8.5), (-24, 14, 6), (26, 18, 6),
              (18, 48, 9), (-20, 36, 7), (30, 40, 8), (-30, 30, 7)]
     for i, (x, z, h) in enumerate(trees, start=1):
         crown = [0.12 + 0.03 * (i % 3), 0.42 + 0.05 * (i % 2), 0.18]
-        objects.append(k.obj("Tree%d" % i, *k.tree(h, crown), position=[x, ground(x, z), z]))
+        objects.append(k.obj("Tree%d" % i, k.on_ground(), *k.tree(h, crown), position=[x, 0, z]))
     # The two vehicles the rider picks from; MenuGlowne shows one of them. Each carries
     # its name on screen, under the vehicle and level with the arrows above Play.
-    spot = [VEHICLE_SPOT[0], ground(VEHICLE_SPOT[0], VEHICLE_SPOT[2]), VEHICLE_SPOT[2]]
+    spot = list(VEHICLE_SPOT)
     objects += [
-        k.obj("Pojazd1", *k.quad_bike([0.9, 0.35, 0.1], [0.15, 0.15, 0.17]), position=spot, rotation=[0, -125, 0]),
+        k.obj("Pojazd1", k.on_ground(), *k.quad_bike([0.9, 0.35, 0.1], [0.15, 0.15, 0.17]), position=spot, rotation=[0, -125, 0]),
         k.obj("Pojazd1Name", k.rect((0.5, 1), (160, 44), (0, -210), pivot=(0.5, 0.5)), k.label("NIMBLE", 34, color=k.ACCENT),
               parent="Pojazd1"),
-        k.obj("Pojazd2", *k.quad_bike([0.2, 0.45, 0.8], [0.85, 0.85, 0.88], heavy=True), position=spot,
+        k.obj("Pojazd2", k.on_ground(), *k.quad_bike([0.2, 0.45, 0.8], [0.85, 0.85, 0.88], heavy=True), position=spot,
               rotation=[0, -125, 0], active=False),
         k.obj("Pojazd2Name", k.rect((0.5, 1), (160, 44), (0, -210), pivot=(0.5, 0.5)), k.label("STURDY", 34, color=k.ACCENT),
               parent="Pojazd2"),
