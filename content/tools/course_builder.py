@@ -531,8 +531,9 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
                                        shape("Box", (1.6, 0.3, 0.18), (0, 3.35, 0), (0.1, 0.1, 0.1)),
                                        shape("Box", (1.6, 0.3, 0.18), (0, 2.95, 0), (0.1, 0.1, 0.1))]})
 
-    # The boost: a glowing flame behind each vehicle, shown only while boosting.
-    for name, at, length, width in (("PlayerBoostEffect", (0, 0.6, -1.55), 1.5, 0.55), ("Player2BoostEffect", (0, 0.8, -1.8), 1.9, 0.75)):
+    # The boost: a glowing flame out of each vehicle's exhaust, shown only while boosting.
+    for name, at, length, width in (("PlayerBoostEffect", (0.35, 0.62, -1.7), 1.5, 0.45),
+                                    ("Player2BoostEffect", (0.55, 0.8, -1.9), 1.9, 0.6)):
         o = _find(objects, name)
         o["position"] = list(at)
         o["components"] = [
