@@ -44,7 +44,7 @@ LOOKS = {
         "horizon": [0.8, 0.83, 0.87], "zenith": [0.36, 0.5, 0.74], "haze": 1.3,
         "grassLight": [0.31, 0.31, 0.33], "grassDark": [0.25, 0.25, 0.27], "grassDry": [0.31, 0.31, 0.33],
         "rock": [0.3, 0.3, 0.32], "dirt": [0.29, 0.29, 0.31], "speckle": [0.4, 0.4, 0.42], "speckles": 0.08,
-        "roadRibbon": False, "grain": 0.3},
+        "roadRibbon": False, "grain": 0.5},
 }
 
 
