@@ -560,6 +560,7 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
     # The place: its sky and light, and the scenery that is its own.
     import places
     objects.append(places.look(theme))
+    objects.append(places.music(theme))
     avoid = []
     landmark = places.dress(theme, objects, road, land, half_width, rand,
                             {"river": river, "village": village, "walls": walls, "city": city}, avoid)

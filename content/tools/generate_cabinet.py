@@ -43,9 +43,10 @@ def button(name, label, color, icon, place):
 GLOBAL_CONTROL = {"name": "GlobalControl", "components": [{"type": "GlobalControl"}]}
 
 # The screen's music; the stored setting switches the player on or off at scene start.
-MUSIC = {"name": "Music", "components": [
-    {"type": "AudioSource", "fields": {"clip": "music-menu", "loop": True, "playOnAwake": True, "spatial": False}},
-    {"type": "MuzykaKontroler"}]}
+def music(clip):
+    return {"name": "Music", "components": [
+        {"type": "AudioSource", "fields": {"clip": clip, "loop": True, "playOnAwake": True, "spatial": False}},
+        {"type": "MuzykaKontroler"}]}
 
 
 def films():
@@ -95,7 +96,7 @@ ATTRACT = [
     text("InsertCoinHint", "INSERT COIN  -  1 COIN = 1 RIDE", parent="CoinPlate",
          place=k.rect((0, 1), (-130, 34), (120, -8), pivot=(0, 1), anchor_max=(1, 1)), size=22,
          color=[0.8, 0.85, 0.95]),
-    MUSIC,
+    music("music-attract"),
 ]
 
 # Instruction panels: name, field, picture, caption, what to do.
@@ -173,7 +174,7 @@ START = [
     *instruction_panels(),
     text("WaitNotice", "PROSZE CZEKAC: ZARAZ START", place=k.rect((0.5, 1), (800, 60), (0, -40), pivot=(0.5, 1)),
          size=36, color=k.GOOD, blink=1.0),
-    MUSIC,
+    music("music-menu"),
 ]
 
 

@@ -48,6 +48,17 @@ LOOKS = {
 }
 
 
+# The ride theme of each place's mood; the stored music setting switches it on or off.
+MUSIC = {"meadow": "music-meadow", "valley": "music-valley", "mountain": "music-mountain",
+         "hilltown": "music-village", "city": "music-city"}
+
+
+def music(theme):
+    return {"name": "Music", "components": [
+        comp("AudioSource", clip=MUSIC[theme], loop=True, playOnAwake=True, spatial=False),
+        comp("MuzykaKontroler")]}
+
+
 def look(theme):
     return {"name": "Look", "components": [comp("SceneLook", **LOOKS[theme])]}
 

@@ -37,8 +37,14 @@ Signal Purchase(Random& random);
 Signal Refusal(Random& random);
 Signal GameOver(Random& random);
 
-// Music loops (clips_music.cpp).
+// Music themes, each over a minute long (clips_music.cpp).
 Signal MusicMenu(Random& random);
 Signal MusicRide(Random& random);
+Signal MusicMeadow(Random& random);
+Signal MusicValley(Random& random);
+Signal MusicMountain(Random& random);
+Signal MusicVillage(Random& random);
+Signal MusicCity(Random& random);
+Signal MusicAttract(Random& random);
 
 }  // namespace tr::clips

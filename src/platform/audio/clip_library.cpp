@@ -39,6 +39,12 @@ constexpr std::array kRecipes{
     Recipe{{"game-over", ClipKind::OneShot}, 0.8f, clips::GameOver},
     Recipe{{"music-menu", ClipKind::Music}, 0.7f, clips::MusicMenu},
     Recipe{{"music-ride", ClipKind::Music}, 0.7f, clips::MusicRide},
+    Recipe{{"music-meadow", ClipKind::Music}, 0.7f, clips::MusicMeadow},
+    Recipe{{"music-valley", ClipKind::Music}, 0.7f, clips::MusicValley},
+    Recipe{{"music-mountain", ClipKind::Music}, 0.7f, clips::MusicMountain},
+    Recipe{{"music-village", ClipKind::Music}, 0.7f, clips::MusicVillage},
+    Recipe{{"music-city", ClipKind::Music}, 0.7f, clips::MusicCity},
+    Recipe{{"music-attract", ClipKind::Music}, 0.7f, clips::MusicAttract},
 };
 
 constexpr std::array<ClipInfo, kRecipes.size()> MakeCatalogue() {
@@ -88,7 +94,9 @@ const AudioClip& ClipLibrary::Get(std::string_view name) {
 }
 
 void ClipLibrary::GenerateAll() {
-  for (const ClipInfo& info : kCatalogue) Find(info.name);
+  // Music waits for its scene (see OpenAlDevice::PreloadClips).
+  for (const ClipInfo& info : kCatalogue)
+    if (info.kind != ClipKind::Music) Find(info.name);
 }
 
 }  // namespace tr

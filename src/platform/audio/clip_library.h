@@ -1,7 +1,8 @@
 #pragma once
 // Every sound clip the game knows, by the kebab-case name scene files use. A clip is
-// synthesised the first time it is asked for and kept; GenerateAll() does them all at
-// once (at start-up, so no frame waits for synthesis).
+// synthesised the first time it is asked for and kept; GenerateAll() does all but the
+// music at once (at start-up, so no frame of a ride waits for synthesis); a theme is
+// made when its scene first plays it.
 
 #include <map>
 #include <span>
