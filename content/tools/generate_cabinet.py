@@ -6,9 +6,9 @@
   the start prompts and the instruction panels shown before the course loads.
 
 Both carry a GlobalControl, so whichever screen the cabinet starts on keeps the
-credits across loads (the later copy removes itself). The films are drawn scenes that
-roll on their own (ui_pictures: film-valley, film-mountain), the instruction panels
-have animated drawings of the cabinet's controls. Run it again after changing the
+credits across loads (the later copy removes itself). The films are drawn scenes of the
+easy and normal courses that roll on their own (ui_pictures: film-meadow, film-valley),
+the instruction panels have animated drawings of the cabinet's controls. Run it again after changing the
 layout; the JSON files are what the game reads.
 """
 import json
@@ -50,17 +50,17 @@ def music(clip):
 
 
 def films():
-    """The film group: a dimmed night city runs all the time; the two films, switched on
+    """The film group: a dimmed city street runs all the time; the two films, switched on
     by the cycle and off by a key press, play full-screen over it with their titles."""
     whole = k.fill_rect()
     # The backdrop stays when a key press hides the films.
     return [{"name": "FilmBackdrop", "components": [k.fill_rect(), k.picture("film-city", [0.55, 0.55, 0.6])]},
             {"name": "Films", "components": [whole]},
-            {"name": "Film1", "parent": "Films", "components": [k.fill_rect(), k.picture("film-valley")]},
-            text("Film1Title", "TRAIL RIDER: FOREST RUN", parent="Film1",
+            {"name": "Film1", "parent": "Films", "components": [k.fill_rect(), k.picture("film-meadow")]},
+            text("Film1Title", "TRAIL RIDER: MEADOW TRAIL", parent="Film1",
                  place=k.rect((0.5, 0), (900, 60), (0, 136), pivot=(0.5, 0)), size=40, color=k.WHITE),
-            {"name": "Film2", "parent": "Films", "components": [k.fill_rect(), k.picture("film-mountain")]},
-            text("Film2Title", "TRAIL RIDER: MOUNTAIN PASS", parent="Film2",
+            {"name": "Film2", "parent": "Films", "components": [k.fill_rect(), k.picture("film-valley")]},
+            text("Film2Title", "TRAIL RIDER: RIVER VALLEY", parent="Film2",
                  place=k.rect((0.5, 0), (900, 60), (0, 136), pivot=(0.5, 0)), size=40, color=k.WHITE)]
 
 
@@ -71,7 +71,7 @@ def title():
         text("Title", "TRAIL RIDER", place=k.rect((0.5, 0), (580, 110), (50, 6), pivot=(0.5, 0)), size=88,
              color=k.ACCENT),
         {"name": "TitleBike", "parent": "Title",
-         "components": [k.rect((0, 0.5), (96, 96), (-12, 0), pivot=(1, 0.5)), k.picture("bike")]},
+         "components": [k.rect((0, 0.5), (96, 96), (-12, 0), pivot=(1, 0.5)), k.picture("buggy")]},
     ]
 
 

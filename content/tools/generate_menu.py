@@ -18,6 +18,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import generate_vehicles  # noqa: E402
 import ui_kit as k  # noqa: E402
 
 MENU = "MainMenu/MenuGlowne."
@@ -38,7 +39,7 @@ AMOUNTS = {
     "ExtraResetadd": 1,     # reset packs per purchase (three resets each)
     "coinrewarded": 50,     # coins per rewarded video
 }
-COURSES = ["Easy Trail", "Green Valley", "Rocky Mountain", "Hill City", "Forest Loop"]
+COURSES = ["Easy Trail", "Green Valley", "Rocky Mountain", "Hill City", "City Streets"]
 
 # The menu camera looks down the valley at the parked vehicle; the shop glides it in
 # close beside the vehicle, which then stands to the right of the shop panel.
@@ -94,11 +95,14 @@ def backdrop():
     # The two vehicles the rider picks from; MenuGlowne shows one of them. Each carries
     # its name on screen, under the vehicle and level with the arrows above Play.
     spot = list(VEHICLE_SPOT)
+    # The very vehicles of the ride: their looks from the prefabs' own tool.
+    nimble, nimble_lift = generate_vehicles.parked("vehicle_nimble.json")
+    sturdy, sturdy_lift = generate_vehicles.parked("vehicle_heavy.json")
     objects += [
-        k.obj("Pojazd1", k.on_ground(), *k.quad_bike([0.9, 0.35, 0.1], [0.15, 0.15, 0.17]), position=spot, rotation=[0, -125, 0]),
+        k.obj("Pojazd1", k.on_ground(nimble_lift), *nimble, position=spot, rotation=[0, -125, 0]),
         k.obj("Pojazd1Name", k.rect((0.5, 1), (160, 44), (0, -210), pivot=(0.5, 0.5)), k.label("NIMBLE", 34, color=k.ACCENT),
               parent="Pojazd1"),
-        k.obj("Pojazd2", k.on_ground(), *k.quad_bike([0.2, 0.45, 0.8], [0.85, 0.85, 0.88], heavy=True), position=spot,
+        k.obj("Pojazd2", k.on_ground(sturdy_lift), *sturdy, position=spot,
               rotation=[0, -125, 0], active=False),
         k.obj("Pojazd2Name", k.rect((0.5, 1), (160, 44), (0, -210), pivot=(0.5, 0.5)), k.label("STURDY", 34, color=k.ACCENT),
               parent="Pojazd2"),
@@ -106,8 +110,9 @@ def backdrop():
     return objects
 
 
-PREVIEWS = ["film-valley", "film-valley", "film-mountain", "film-city", "film-valley"]
-PREVIEW_TINTS = [[1, 1, 1], [0.8, 1, 0.8], [1, 1, 1], [1, 1, 1], [0.75, 0.9, 0.7]]
+# Each course's preview is a film of that place, with the vehicle that suits it.
+PREVIEWS = ["film-meadow", "film-valley", "film-mountain", "film-village", "film-city"]
+PREVIEW_TINTS = [[1, 1, 1]] * 5
 
 
 def course_picker():
@@ -163,7 +168,7 @@ def shop():
     row = 66
     items = [
         ("TopSpeedUp", "MaxSpeedUpgrade", "TOP SPEED +   %d" % PRICES["TopSpeedCost"], "speed"),
-        ("TractionUp", "TractionUpgrade", "TRACTION +   %d" % PRICES["TractionCost"], "bike"),
+        ("TractionUp", "TractionUpgrade", "TRACTION +   %d" % PRICES["TractionCost"], "buggy"),
         ("EnergyBuy", "BuyEnergy", "3 ENERGY CANS   %d" % PRICES["Energycost"], "can"),
         ("TimeBuy", "FreetimeStart", "+%d S NEXT RIDE   %d" % (AMOUNTS["FreeTime"], PRICES["FreeTimecost"]), "clock"),
         ("ResetBuy", "ExtraResetStart", "+3 RESETS   %d" % PRICES["ExtraResetcost"], "reset"),
@@ -237,7 +242,7 @@ def scene():
         k.obj("Pasekgorny", k.rect((0, 0), (0, 78), pivot=(0.5, 0), anchor_max=(1, 0)),
               k.panel(alpha=0.7, rounding=0, border=0)),
         k.obj("Logo", k.rect((0, 0), (520, 70), (92, 4), pivot=(0, 0)), k.label("TRAIL RIDER", 56, "Left", k.ACCENT)),
-        k.obj("LogoBike", k.rect((0, 0.5), (64, 64), (-8, 0), pivot=(1, 0.5)), k.picture("bike"), parent="Logo"),
+        k.obj("LogoBike", k.rect((0, 0.5), (64, 64), (-8, 0), pivot=(1, 0.5)), k.picture("buggy"), parent="Logo"),
         k.obj("Wallet", k.rect((1, 0), (320, 58), (-100, 10), pivot=(1, 0)), k.panel(rounding=29)),
         k.obj("CoinIcon", k.rect((0, 0.5), (46, 46), (8, 0)), k.picture("coin"), parent="Wallet"),
         k.obj("CoinLabel", k.rect((0, 0), (-62, 0), (60, 0), pivot=(0, 0), anchor_max=(0.55, 1)),
@@ -266,7 +271,7 @@ def scene():
         notice("Notenoughcoin3", "NOT ENOUGH COINS FOR THIS PART"),
 
         k.obj("Loading_Screen", k.fill_rect(), k.panel([0.03, 0.05, 0.1], 0.96, 0, 0, modal=True), active=False),
-        k.obj("LoadingFilm", k.rect((0.5, 0.5), (640, 300), (0, -60)), k.picture("film-valley"),
+        k.obj("LoadingFilm", k.rect((0.5, 0.5), (640, 300), (0, -60)), k.picture("film-meadow"),
               parent="Loading_Screen"),
         k.obj("LoadingText", k.rect((0.5, 0.5), (600, 60), (0, 140)), k.label("", 40), parent="Loading_Screen"),
     ]

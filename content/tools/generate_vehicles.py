@@ -206,6 +206,34 @@ def dress(file, look):
         f.write("\n]}\n")
 
 
+def _offset(parts, at):
+    out = []
+    for p in parts:
+        q = json.loads(json.dumps(p))
+        c = q["fields"].get("center", [0, 0, 0])
+        q["fields"]["center"] = [round(c[0] + at[0], 3), round(c[1] + at[1], 3), round(c[2] + at[2], 3)]
+        out.append(q)
+    return out
+
+
+def parked(file):
+    """The whole look of a vehicle standing still, for scenes that show it without its
+    physics (the main menu): the body, and at each wheel a tyre with its rim, as the
+    ride draws them. Returns (shapes, lift): lift puts the tyres on the ground."""
+    look = VEHICLES[file]
+    with open(os.path.join(PREFABS, file), encoding="utf-8") as f:
+        prefab = json.load(f)
+    at = {o["name"]: o.get("position", [0, 0, 0]) for o in prefab["objects"]}
+    radius, width, _ = look["rim"]
+    parts = look["body"]() + _offset(look["wheel"], at["Handlebar"])
+    for k in range(4):
+        centre = at["WheelMesh%d" % k]
+        parts += _offset([shape("Cylinder", (radius * 2, width, radius * 2), color=RUBBER, rotation=[0, 0, 90])]
+                         + rim(*look["rim"]), centre)
+    lift = round(radius - at["WheelMesh0"][1], 3)
+    return parts, lift
+
+
 def main():
     for file, look in VEHICLES.items():
         dress(file, look)

@@ -147,8 +147,10 @@ void main() {
   float fog = (1.0 - exp2(-dot(toEye, toEye) * uFogScale)) * vFogShare;
   fragColor = vec4(mix(vLit, uFogColor, fog), vAlpha);
 #elif GRAIN == 2
-  // Low: one hash a pixel, a fine speckle instead of the smooth grain.
-  vec3 base = vLit * (1.0 + 0.6 * uNoise * (hash(floor(vGround * 4.0)) - 0.5));
+  // Low: two hashes a pixel instead of the smooth grain's four and their blend: a fine
+  // speckle over coarser blotches.
+  float speckle = 0.55 * hash(floor(vGround * 7.0)) + 0.45 * hash(floor(vGround * 1.3));
+  vec3 base = vLit * (1.0 + 0.7 * uNoise * (speckle - 0.5));
   fragColor = vec4(mix(base, uFogColor, vFog), vAlpha);
 #elif GRAIN
   vec3 base = vLit * (1.0 + uNoise * (valueNoise(vGround * 0.8) - 0.5));
