@@ -43,28 +43,24 @@ def driver(seat_y, seat_z, wheel_y, wheel_z):
         shape("Box", (0.5, 0.14, 0.3), (0, seat_y + 0.62, seat_z), SUIT),
         shape("Sphere", (0.34, 0.36, 0.37), (0, seat_y + 0.86, seat_z + 0.02), (0.95, 0.95, 0.95)),
         shape("Box", (0.26, 0.1, 0.06), (0, seat_y + 0.87, seat_z + 0.19), GLASS),
-        shape("Box", (0.3, 0.05, 0.22), (0, seat_y + 1.0, seat_z + 0.02), (0.9, 0.2, 0.1)),
         shape("Box", (0.13, 0.13, reach), (-0.2, (seat_y + 0.5 + wheel_y) / 2, (seat_z + wheel_z) / 2), SUIT,
               rotation=[-20, 0, 0]),
         shape("Box", (0.13, 0.13, reach), (0.2, (seat_y + 0.5 + wheel_y) / 2, (seat_z + wheel_z) / 2), SUIT,
               rotation=[-20, 0, 0]),
-        shape("Box", (0.16, 0.16, 0.62), (-0.14, seat_y + 0.08, seat_z + 0.36), (0.2, 0.2, 0.25)),
-        shape("Box", (0.16, 0.16, 0.62), (0.14, seat_y + 0.08, seat_z + 0.36), (0.2, 0.2, 0.25)),
+        shape("Box", (0.4, 0.16, 0.62), (0, seat_y + 0.08, seat_z + 0.36), (0.2, 0.2, 0.25)),
     ]
 
 
 def suspension(track, front, rear, hub_y, top_y):
-    """A-arms from the frame out to each hub, and a coil-over from the hub up to the frame."""
+    """An arm from the frame out to each hub, and a coil-over from the hub up to the frame.
+    The vehicle's shapes are streamed every frame, so each part is one shape."""
     parts = []
     for z in (front, rear):
         for side in (-1, 1):
             x = side * track
             parts += [
-                shape("Box", (track * 0.62, 0.05, 0.08), (side * track * 0.55, hub_y + 0.02, z + 0.1), DARK),
-                shape("Box", (track * 0.62, 0.05, 0.08), (side * track * 0.55, hub_y + 0.02, z - 0.1), DARK),
+                shape("Box", (track * 0.62, 0.05, 0.22), (side * track * 0.55, hub_y + 0.02, z), DARK),
                 shape("Cylinder", (0.12, top_y - hub_y, 0.12), (x * 0.78, (hub_y + top_y) / 2 + 0.05, z), SPRING,
-                      rotation=[0, 0, -side * 22]),
-                shape("Cylinder", (0.05, top_y - hub_y + 0.15, 0.05), (x * 0.78, (hub_y + top_y) / 2 + 0.05, z), CHROME,
                       rotation=[0, 0, -side * 22]),
             ]
     return parts
@@ -74,9 +70,7 @@ def rim(radius, width, color):
     """A wheel's rim and hub with two crossing spokes that show it turning; axle along local X."""
     return [
         shape("Cylinder", (radius * 1.25, width + 0.02, radius * 1.25), color=color, rotation=[0, 0, 90]),
-        shape("Cylinder", (radius * 0.45, width + 0.06, radius * 0.45), color=DARK, rotation=[0, 0, 90]),
-        shape("Box", (width + 0.04, radius * 1.15, 0.07), color=STEEL),
-        shape("Box", (width + 0.04, 0.07, radius * 1.15), color=STEEL),
+        shape("Box", (width + 0.06, radius * 1.15, 0.09), color=DARK),
     ]
 
 
@@ -172,7 +166,7 @@ def truck():
     parts += suspension(0.8, 1.3, -1.3, 0.3, 0.9)
     parts += [dict(p) for p in driver(1.05, -0.2, 1.42, 0.45)]
     # The driver sits on the left, behind the wheel.
-    for p in parts[-9:]:
+    for p in parts[-7:]:
         p["fields"]["center"][0] = round(p["fields"]["center"][0] - 0.35, 3)
     return parts
 

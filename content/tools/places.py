@@ -396,16 +396,17 @@ def building(w, dpt, h, col, shop):
              shape("Box", (w + 0.4, 0.6, dpt + 0.4), (0, h + 1.3, 0), (0.3, 0.3, 0.32)),
              shape("Box", (w + 0.1, 2.6, dpt + 0.1), (0, 1.3, 0), (0.18, 0.2, 0.24)),
              shape("Box", (w + 0.3, 0.5, dpt + 0.3), (0, 2.85, 0), shop)]
+    # One glass band round each floor (a box a little larger than the walls), split into
+    # windows by the piers: a handful of boxes a building, cheap enough for a whole city.
     y = 4.4
     while y < h - 0.5:
-        parts.append(shape("Box", (w + 0.06, 1.4, dpt * 0.86), (0, y, 0), GLASS))
-        parts.append(shape("Box", (w * 0.86, 1.4, dpt + 0.06), (0, y, 0), GLASS))
+        parts.append(shape("Box", (w + 0.06, 1.4, dpt + 0.06), (0, y, 0), GLASS))
         y += 3.2
-    piers = max(2, int(w / 3.5))
+    piers = min(4, max(2, int(w / 4.5)))
     for i in range(1, piers):
         x = -w / 2 + w * i / piers
         parts.append(shape("Box", (0.5, h - 3.2, dpt + 0.12), (x, (h + 3.2) / 2, 0), col))
-    piers = max(2, int(dpt / 3.5))
+    piers = min(4, max(2, int(dpt / 4.5)))
     for i in range(1, piers):
         z = -dpt / 2 + dpt * i / piers
         parts.append(shape("Box", (w + 0.12, h - 3.2, 0.5), (0, (h + 3.2) / 2, z), col))
@@ -420,9 +421,9 @@ def _car(col):
              shape("Box", (0.4, 0.15, 0.05), (0.6, 0.75, 2.11), (1.0, 0.95, 0.8), glow=True),
              shape("Box", (0.4, 0.15, 0.05), (-0.6, 0.75, -2.11), (0.9, 0.1, 0.1)),
              shape("Box", (0.4, 0.15, 0.05), (0.6, 0.75, -2.11), (0.9, 0.1, 0.1))]
-    for x in (-0.85, 0.85):
-        for z in (-1.35, 1.35):
-            parts.append(shape("Cylinder", (0.64, 0.3, 0.64), (x, 0.32, z), (0.08, 0.08, 0.09), rotation=[0, 0, 90]))
+    # One cylinder an axle: its ends are the two wheels, the middle hides under the body.
+    for z in (-1.35, 1.35):
+        parts.append(shape("Cylinder", (0.64, 1.9, 0.64), (0, 0.32, z), (0.08, 0.08, 0.09), rotation=[0, 0, 90]))
     return parts
 
 

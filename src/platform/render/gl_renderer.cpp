@@ -147,10 +147,9 @@ void main() {
   float fog = (1.0 - exp2(-dot(toEye, toEye) * uFogScale)) * vFogShare;
   fragColor = vec4(mix(vLit, uFogColor, fog), vAlpha);
 #elif GRAIN == 2
-  // Low: two hashes a pixel instead of the smooth grain's four and their blend: a fine
-  // speckle over coarser blotches.
-  float speckle = 0.55 * hash(floor(vGround * 7.0)) + 0.45 * hash(floor(vGround * 1.3));
-  vec3 base = vLit * (1.0 + 0.7 * uNoise * (speckle - 0.5));
+  // Low: one hash a pixel instead of the smooth grain's four and their blend: a fine
+  // speckle over the ground's own patches.
+  vec3 base = vLit * (1.0 + 0.7 * uNoise * (hash(floor(vGround * 6.0)) - 0.5));
   fragColor = vec4(mix(base, uFogColor, vFog), vAlpha);
 #elif GRAIN
   vec3 base = vLit * (1.0 + uNoise * (valueNoise(vGround * 0.8) - 0.5));
@@ -391,6 +390,9 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   }
   // Only the ground's grain on High and the fog across wide faces are left to the
   // pixels; everything else is worked out at the corners and copied.
+  // Low: the road keeps the colours of its ruts and lines, and only the terrain pays for
+  // a speckle, the cheapest detail a pixel can have.
+  const GlProgram& road = high ? *grain_ : *vertexFog_;
   const GlProgram& ground = high ? *grain_ : *speckle_;
   auto use = [](const GlProgram& p, float pulse) {
     glUseProgram(p.id());
@@ -436,15 +438,15 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
 
   // The ground after the shapes and the road before the terrain, so hidden pixels are
   // refused by the depth test before they are shaded.
-  use(ground, 0.0f);
-  const GLint noise = ground.Uniform("uNoise");
-  glUniform1f(noise, kNoiseRoad * look_.grain / kNoiseTerrain);
+  use(road, 0.0f);
+  glUniform1f(road.Uniform("uNoise"), kNoiseRoad * look_.grain / kNoiseTerrain);
   // Pulled towards the camera so the ribbon never fights the ground it lies on.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -2.0f);
   for (WaypointCircuit* c : list.circuits) DrawVisible(RoadFor(*c, list.terrains), frustum, v.position, farPlane);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glUniform1f(noise, look_.grain);
+  use(ground, 0.0f);
+  glUniform1f(ground.Uniform("uNoise"), look_.grain);
   for (const Terrain* t : list.terrains)
     DrawTerrain(TerrainFor(*t, high ? 1 : 2), frustum, v.position, farPlane, high ? kFineTerrainHigh : kFineTerrainLow);
 
