@@ -74,7 +74,7 @@ LABELS = {
     "ThrottleButton": "Throttle", "LeftArrow": "<", "RightArrow": ">", "BrakeTilt": "Brake", "BrakeArrows": "Brake",
     "BoostButton": "Boost", "ResetButton": "Reset", "PauseButton": "Pause", "ContinueButton": "Continue",
     "RestartButton": "Restart", "QuitButton": "Menu", "WinMenuButton": "Menu", "WinRestartButton": "Ride again",
-    "LossMenuButton": "Menu",
+    "LossMenuButton": "Menu", "LossRestartButton": "Ride again",
 }
 
 
@@ -87,6 +87,18 @@ def button(name, target, press, release=None, tag=None):
         o["components"].append(comp("UiText", text=LABELS[name]))
     if tag:
         o["tag"] = tag
+    return o
+
+
+# The result panels come between rides, so their buttons offer an interstitial before
+# they leave the course; the ride counter decides whether one shows: going back to the
+# menu after the first ride since the menu, riding again from the second ride on.
+RESULT_ADVERT = {"EndGame": "ShowDefaultAdQuit", "RestartGame": "ShowDefaultAd"}
+
+
+def result_button(name, press):
+    o = button(name, "Timer/Timer", press)
+    o["components"][0]["fields"]["onPress"].insert(0, "Timer/Timer." + RESULT_ADVERT[press])
     return o
 
 
@@ -177,9 +189,19 @@ def course(straight=220.0, radius=45.0, seconds=30, minutes=0, czasdodany=1, nag
         dict(button("ContinueButton", "Timer/Timer", "ContinueGame"), parent="pausePanel"),
         dict(button("RestartButton", "Timer/Timer", "RestartGame"), parent="pausePanel"),
         dict(button("QuitButton", "Timer/Timer", "EndGame"), parent="pausePanel"),
-        dict(button("WinMenuButton", "Timer/Timer", "EndGame"), parent="youWin"),
-        dict(button("WinRestartButton", "Timer/Timer", "RestartGame"), parent="youWin"),
-        dict(button("LossMenuButton", "Timer/Timer", "EndGame"), parent="endoftime"),
+        dict(result_button("WinMenuButton", "EndGame"), parent="youWin"),
+        dict(result_button("WinRestartButton", "RestartGame"), parent="youWin"),
+        dict(result_button("LossMenuButton", "EndGame"), parent="endoftime"),
+        dict(result_button("LossRestartButton", "RestartGame"), parent="endoftime"),
+        # What the ride came to, on both result panels; it also adds the ride's calories.
+        {"name": "RideSummary", "components": [comp(
+            "RideSummary", timer="@Timer/Timer", youWin="@youWin", endoftime="@endoftime",
+            coinsTexts=["@WinCoins/UiText", "@LossCoins/UiText"], timeTexts=["@WinTime/UiText", "@LossTime/UiText"],
+            checkpointTexts=["@WinChecks/UiText", "@LossChecks/UiText"])]},
+        dict(text("WinCoins"), parent="youWin"), dict(text("WinTime"), parent="youWin"),
+        dict(text("WinChecks"), parent="youWin"),
+        dict(text("LossCoins"), parent="endoftime"), dict(text("LossTime"), parent="endoftime"),
+        dict(text("LossChecks"), parent="endoftime"),
     ]
     return objects
 

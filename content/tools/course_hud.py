@@ -35,11 +35,26 @@ def _dim():
     return [k.fill_rect(), k.panel([0, 0, 0], 0.5, 0, 0, modal=True)]
 
 
+# The ride's own controls: held by their keys, never a stop of the menu focus, each
+# showing the key (or pad button) that holds it. Escape presses the cancel buttons.
+RIDE_KEYS = {"LeftArrow": "steer_left", "RightArrow": "steer_right", "BrakeTilt": "brake_lever",
+             "BrakeArrows": "brake_lever", "ThrottleButton": "throttle", "BoostButton": "boost",
+             "ResetButton": "start", "PauseButton": "pause"}
+CANCEL = {"PauseButton", "ContinueButton"}
+FOCUS_FIRST = {"ContinueButton", "WinRestartButton", "LossRestartButton"}
+
+
 def _button_look(o, color, icon="", size=28, place=None):
     """Adds the look and place to one of the builder's buttons, and sizes its label."""
     for c in o["components"]:
         if c["type"] == "UiButton":
             c["fields"].update(k.look(color, icon))
+            if o["name"] in RIDE_KEYS:
+                c["fields"].update({"focusable": False, "keyHint": RIDE_KEYS[o["name"]]})
+            if o["name"] in CANCEL:
+                c["fields"]["cancel"] = True
+            if o["name"] in FOCUS_FIRST:
+                c["fields"]["focusFirst"] = True
         if c["type"] == "UiText":
             c["fields"].update({"fontSize": size, "align": "Center"})
     if place:
@@ -60,7 +75,8 @@ def layout(objects):
         "ResetButton", "PauseButton",
         "pausePanel", "ContinueButton", "RestartButton", "QuitButton",
         "youWin", "WinRestartButton", "WinMenuButton",
-        "endoftime", "gameOver", "yourstats", "LossMenuButton",
+        "endoftime", "gameOver", "yourstats", "LossMenuButton", "LossRestartButton",
+        "WinCoins", "WinTime", "WinChecks", "LossCoins", "LossTime", "LossChecks",
     ]
     if not all(n in by_name for n in hud_names):
         return objects  # not a course of the builder's: leave it as it is
@@ -156,28 +172,40 @@ def layout(objects):
         if c["type"] == "UiText":
             c["fields"].update({"fontSize": 40, "align": "Left"})
 
-    # Notices over the ride.
+    # Notices over the ride, in one column under the top read-outs: those that are up
+    # together stack, the first on top, none over another.
+    out.append(k.obj("Notices", k.rect((0.5, 0), (640, 440), (0, 106), pivot=(0.5, 0)),
+                     {"type": "UiStack", "fields": {"spacing": 8}}))
+    for name, text, size, height in (("IntroTitle", "GET READY", 72, 90),
+                                     ("StartPrompt", "HOLD GAS TO RIDE", 40, 60),
+                                     ("StartPrompt2", "GO! GO! GO!", 48, 70)):
+        o = get(name)
+        o["parent"] = "Notices"
+        o["components"] = [c for c in o["components"] if c["type"] not in ("UiText", "UiRect")] + [
+            k.rect((0.5, 0.5), (640, height)), k.label(text, size, color=k.ACCENT)]
+        out.append(o)
+    for name, text, color in (("Gogo", "HURRY UP!", [0.7, 0.15, 0.1]),
+                              ("Notice", "CHECKPOINT!", [0.12, 0.45, 0.2])):
+        o = get(name)
+        o["parent"] = "Notices"
+        o["components"] = [c for c in o["components"] if c["type"] not in ("UiText", "UiImage", "UiRect")] + \
+            [k.rect((0.5, 0.5), (560, 60)), k.panel(color, 0.92, 14), k.label(text, 30)]
+        out.append(o)
+    m = get("MonetyAnim")
+    m["parent"] = "Notices"
+    _add(m, k.rect((0.5, 0.5), (250, 54)))
     out += [
-        get("MonetyAnim"),
-        k.obj("MonetyCoin", k.rect((0, 0), (52, 52), (440, 104), pivot=(0, 0)), k.picture("coin"),
-              parent="MonetyAnim"),
-        k.obj("MonetyLabel", k.rect((0, 0), (180, 52), (500, 104), pivot=(0, 0)),
+        m,
+        k.obj("MonetyCoin", k.rect((0, 0.5), (52, 52), (0, 0), pivot=(0, 0.5)), k.picture("coin"), parent="MonetyAnim"),
+        k.obj("MonetyLabel", k.rect((0, 0.5), (190, 52), (60, 0), pivot=(0, 0.5)),
               k.label("+ COINS", 30, "Left", k.ACCENT), parent="MonetyAnim"),
     ]
-    for name, text, color, y in (("Notice", "CHECKPOINT!", [0.12, 0.45, 0.2], 120),
-                                 ("Gogo", "HURRY UP!", [0.7, 0.15, 0.1], 190),
-                                 ("ResetNotice", "BACK ON THE TRAIL IN A MOMENT...", [0.2, 0.3, 0.5], 260)):
-        o = get(name)
-        o["components"] = [c for c in o["components"] if c["type"] not in ("UiText", "UiImage", "UiRect")] + \
-            _toast(text, color, y)
-        out.append(o)
-    for name, text, size, y in (("StartPrompt", "HOLD GAS TO RIDE", 40, -70),
-                                ("StartPrompt2", "GO! GO! GO!", 48, -140),
-                                ("IntroTitle", "GET READY", 72, -40)):
-        o = get(name)
-        o["components"] = [c for c in o["components"] if c["type"] not in ("UiText", "UiRect")] + [
-            k.rect((0.5, 0.5), (800, 90), (0, y)), k.label(text, size, color=k.ACCENT)]
-        out.append(o)
+    r = get("ResetNotice")
+    r["parent"] = "Notices"
+    r["components"] = [c for c in r["components"] if c["type"] not in ("UiText", "UiImage", "UiRect")] + \
+        [k.rect((0.5, 0.5), (640, 60)), k.panel([0.2, 0.3, 0.5], 0.92, 14),
+         k.label("BACK ON THE TRAIL IN A MOMENT...", 28)]
+    out.append(r)
 
     # Pause: a modal card with its three buttons.
     p = get("pausePanel")
@@ -190,39 +218,42 @@ def layout(objects):
         _button_look(o, color, icon, 30, k.rect((0.5, 0.5), (320, 72), (0, -40 + i * 88)))
         out.append(o)
 
-    # Win: a modal card with the trophy.
+    # Win: a modal card with the trophy, what the ride came to and the two ways on.
     w = get("youWin")
     w["components"] = [c for c in w["components"] if c["type"] not in ("UiImage", "UiRect")] + _dim()
     out.append(w)
-    out += _card("WinCard", "youWin", (560, 460), "YOU WIN!", k.GOOD)
+    out += _card("WinCard", "youWin", (560, 580), "YOU WIN!", k.GOOD)
     out += [
-        k.obj("WinTrophy", k.rect((0.5, 0), (130, 130), (0, 96), pivot=(0.5, 0)), k.picture("trophy"), parent="WinCard"),
-        k.obj("WinLine", k.rect((0.5, 0), (500, 36), (0, 232), pivot=(0.5, 0)),
+        k.obj("WinTrophy", k.rect((0.5, 0), (110, 110), (0, 92), pivot=(0.5, 0)), k.picture("trophy"), parent="WinCard"),
+        k.obj("WinLine", k.rect((0.5, 0), (500, 36), (0, 326), pivot=(0.5, 0)),
               k.label("Course complete: the reward is in your wallet", 22, color=MUTED), parent="WinCard"),
     ]
+    out += _summary("Win", "WinCard", 208)
     for name, color, icon, x in (("WinRestartButton", k.BLUE, "reset", -130), ("WinMenuButton", k.GREEN, "", 130)):
         o = get(name)
-        _button_look(o, color, icon, 28, k.rect((0.5, 0.5), (230, 72), (x, 160)))
+        _button_look(o, color, icon, 28, k.rect((0.5, 0.5), (230, 72), (x, 220)))
         out.append(o)
 
-    # End of time: the game-over card, the statistics lines 3 s later, back to the menu.
+    # End of time: the game-over card with what the ride came to, the statistics lines
+    # 3 s later, and the same two ways on as after a win.
     e = get("endoftime")
     e["components"] = [c for c in e["components"] if c["type"] not in ("UiImage", "UiRect")] + _dim()
     out.append(e)
     out += [
-        k.obj("EndCard", k.rect((0.5, 0.5), (600, 500)), k.panel(alpha=0.95, rounding=20, border=2), parent="endoftime"),
-        k.obj("EndClock", k.rect((0.5, 0), (96, 96), (0, 96), pivot=(0.5, 0)), k.picture("clock", k.BAD),
+        k.obj("EndCard", k.rect((0.5, 0.5), (600, 620)), k.panel(alpha=0.95, rounding=20, border=2), parent="endoftime"),
+        k.obj("EndClock", k.rect((0.5, 0), (64, 64), (0, 96), pivot=(0.5, 0)), k.picture("clock", k.BAD),
               parent="EndCard"),
-        k.obj("EndLine", k.rect((0.5, 0), (540, 36), (0, 196), pivot=(0.5, 0)),
+        k.obj("EndLine", k.rect((0.5, 0), (540, 36), (0, 164), pivot=(0.5, 0)),
               k.label("TIME'S UP: the clock ran out", 26, color=k.WHITE), parent="EndCard"),
     ]
+    out += _summary("Loss", "EndCard", 206)
     g = get("gameOver")
     g["components"] = [c for c in g["components"] if c["type"] not in ("UiText", "UiRect")] + [
-        k.rect((0.5, 0.5), (560, 80), (0, -190)), k.label("GAME OVER", 60, color=k.BAD)]
+        k.rect((0.5, 0.5), (560, 76), (0, -252)), k.label("GAME OVER", 60, color=k.BAD)]
     out.append(g)
     s = get("yourstats")
     s["components"] = [c for c in s["components"] if c["type"] not in ("UiImage", "UiRect", "YourStats")] + [
-        k.rect((0.5, 0.5), (520, 120), (0, 50)), k.panel([1, 1, 1], 0.08, 14, 0),
+        k.rect((0.5, 0.5), (520, 120), (0, 110)), k.panel([1, 1, 1], 0.08, 14, 0),
         {"type": "YourStats", "fields": {"kaloriet": "@CaloriesLine/UiText", "przejechanet": "@DistanceLine/UiText"}}]
     out += [
         s,
@@ -233,7 +264,18 @@ def layout(objects):
         k.obj("DistanceLine", k.rect((0.5, 0), (480, 36), (0, 76), pivot=(0.5, 0)), k.label("", 26),
               parent="yourstats"),
     ]
-    lm = get("LossMenuButton")
-    _button_look(lm, k.GREEN, "", 28, k.rect((0.5, 0.5), (240, 68), (0, 180)))
-    out.append(lm)
+    for name, color, icon, x in (("LossRestartButton", k.BLUE, "reset", -130), ("LossMenuButton", k.GREEN, "", 130)):
+        o = get(name)
+        _button_look(o, color, icon, 28, k.rect((0.5, 0.5), (230, 68), (x, 250)))
+        out.append(o)
     return rest + out
+
+
+def _summary(prefix, card, top):
+    """The ride's coins, time and checkpoints, one line each, from `top` down the card."""
+    lines = []
+    for i, what in enumerate(("Coins", "Time", "Checks")):
+        o = {"name": prefix + what, "parent": card,
+             "components": [k.rect((0.5, 0), (440, 34), (0, top + i * 36), pivot=(0.5, 0)), k.label("", 26)]}
+        lines.append(o)
+    return lines

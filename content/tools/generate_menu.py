@@ -52,9 +52,11 @@ BUTTON_FONT = 28
 
 
 def button(name, operation, label_text, parent=None, active=True, image=False, color=k.BLUE, icon="",
-           size=BUTTON_FONT, place=None):
+           size=BUTTON_FONT, place=None, **keys):
+    """`keys`: how keys and pads treat it (focusFirst, cancel: see UiButton)."""
     fields = {"onPress": [MENU + operation]}
     fields.update(k.look(color, icon))
+    fields.update(keys)
     components = [{"type": "UiButton", "fields": fields}]
     if place:
         components.append(place)
@@ -197,7 +199,7 @@ def shop():
         k.obj("ResetCount", k.rect((0, 0), (100, 30), (402, 104 + 4 * row + 24), pivot=(0, 0)),
               k.label("0", 28), parent="PartsShop"),
         button("ShopBack", "PartsShopDeActivate", "BACK", parent="PartsShop", color=k.SLATE, icon="arrow-left",
-               place=k.rect((0, 1), (200, 60), (24, -22), pivot=(0, 1))),
+               place=k.rect((0, 1), (200, 60), (24, -22), pivot=(0, 1)), cancel=True),
     ]
     return objects
 
@@ -221,13 +223,14 @@ def settings():
         objects.append(button(name, op, text, parent="SettingsCard", image=True, color=k.BLUE, icon=icon, size=24,
                               place=k.rect((0, 0), (164, 56), (x, y), pivot=(0, 0))))
     objects.append(button("SettingsClose", "SettingsDeActivate", "CLOSE", parent="SettingsCard", color=k.SLATE,
-                          place=k.rect((0.5, 1), (220, 60), (0, -26), pivot=(0.5, 1))))
+                          place=k.rect((0.5, 1), (220, 60), (0, -26), pivot=(0.5, 1)), cancel=True))
     return objects
 
 
 def notice(name, text):
-    return k.obj(name, k.rect((0.5, 0), (640, 60), (0, 96), pivot=(0.5, 0)), k.panel([0.55, 0.1, 0.1], 0.94, 14),
-                 k.label(text, 26), active=False)
+    """A notice in the stack under the top bar: several up at once go one under another."""
+    return k.obj(name, k.rect((0.5, 0.5), (640, 60)), k.panel([0.55, 0.1, 0.1], 0.94, 14),
+                 k.label(text, 26), parent="MenuNotices", active=False)
 
 
 def scene():
@@ -255,7 +258,7 @@ def scene():
 
     ] + course_picker() + side_column() + [
         button("StartButon", "LoadASceneWhenPlayIsPressed_MainMenu", "PLAY", color=k.GREEN, icon="play", size=46,
-               place=k.rect((0.5, 1), (320, 96), (0, -22), pivot=(0.5, 1))),
+               place=k.rect((0.5, 1), (320, 96), (0, -22), pivot=(0.5, 1)), focusFirst=True),
         # Vehicle choice, either side of the vehicle on show; part of Play's group, so the
         # shop hides them with it.
         button("PreviousVehicle", "PoprzedniPojazd", "", parent="StartButon", color=k.SLATE, icon="arrow-left",
@@ -265,7 +268,11 @@ def scene():
         button("Quit", "F_QuitGame", "QUIT", color=k.RED, size=24,
                place=k.rect((1, 1), (160, 56), (-24, -24), pivot=(1, 1))),
     ] + shop() + settings() + [
-        # Not-enough-coins notices, shown for two seconds by a refused purchase.
+        # Not-enough-coins notices, shown for two seconds by a refused purchase, and why
+        # Play does nothing on a locked course.
+        k.obj("MenuNotices", k.rect((0.5, 0), (640, 290), (0, 96), pivot=(0.5, 0)),
+              {"type": "UiStack", "fields": {"spacing": 8}}),
+        notice("LockedNotice", "LOCKED: buy it in the shop with UNLOCK"),
         notice("Notenoughcoin", "NOT ENOUGH COINS FOR THE RIDE'S EXTRAS"),
         notice("Notenoughcoin2", "NOT ENOUGH COINS TO UNLOCK THIS COURSE"),
         notice("Notenoughcoin3", "NOT ENOUGH COINS FOR THIS PART"),
@@ -304,6 +311,12 @@ def scene():
 
     objects.insert(0, k.obj("MainMenu", {"type": "MenuGlowne", "fields": menu_fields},
                             {"type": "AudioSource", "fields": {"spatial": False}}))
+    objects.insert(1, k.obj("LockedHint", {"type": "LockedCourseHint", "fields": {
+        "panels": ["@Level%d" % n for n in range(2, 6)], "buyButtons": ["@Level%dobjbuy" % n for n in range(2, 6)],
+        "notice": "@LockedNotice"}}))
+    for o in objects:
+        if o["name"] == "StartButon":
+            o["components"][0]["fields"]["onPress"].append("LockedHint/LockedCourseHint.Show")
     return {"name": "menu", "objects": objects}
 
 

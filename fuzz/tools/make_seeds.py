@@ -251,6 +251,76 @@ def store_seeds():
                               "TRRD", "CREATE TABLE", "PRIMARY KEY", "TEXT", "table", "index", "view", "trigger"])
 
 
+# ---- the cabinet's bookkeeping ----------------------------------------------------------
+
+def cabinet_constants():
+    source = (ROOT / "src" / "platform" / "store" / "counter_file.cpp").read_text()
+    app_id = int(re.search(r"kCounterApplicationId = (0x[0-9A-Fa-f]+)", source).group(1), 16)
+    fmt = int(re.search(r"kCounterFormat = (\d+)", source).group(1))
+    return struct.unpack(">i", struct.pack(">I", app_id))[0], fmt
+
+
+COUNTERS = "CREATE TABLE counters (name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID"
+LOOSE_COUNTERS = "CREATE TABLE counters (name, value)"
+
+
+def counter_database(path, app_id, fmt, schema=COUNTERS, rows=(), wal=False):
+    if path.exists():
+        path.unlink()
+    db = sqlite3.connect(path)
+    db.execute("PRAGMA page_size = 512")
+    db.execute(f"PRAGMA application_id = {app_id}")
+    db.execute(f"PRAGMA user_version = {fmt}")
+    if schema:
+        db.execute(schema)
+    for row in rows:
+        db.execute("INSERT INTO counters (name, value) VALUES (?, ?)", row)
+    db.commit()
+    if wal:
+        db.execute("PRAGMA journal_mode = WAL")
+    db.close()
+    data = path.read_bytes()
+    path.unlink()
+    return data
+
+
+def cabinet_seeds():
+    folder = fresh("cabinet_book")
+    app_id, fmt = cabinet_constants()
+    scratch = FUZZ / "tools" / "seed-cabinet.sqlite"
+    evening = [("coins", 5), ("coins_short", 1), ("coins_for_credits", 4), ("credits_given", 2),
+               ("credits_used", 1), ("games_easy", 1), ("games_won", 1), ("ride_ms", 41230),
+               ("since_reset.coins", 5), ("setting.coins_per_credit", 2), ("setting.free_play", 0),
+               ("setting.attract_sound", 1), ("setting.first_difficulty", -1)]
+    cases = {
+        "evening.sqlite": dict(rows=evening, wal=True),
+        "empty-book.sqlite": dict(wal=True),
+        "unknown-row.sqlite": dict(rows=evening + [("next_year.thing", 7)], wal=True),
+        "foreign-app.sqlite": dict(rows=evening, app_id=0x12345678),
+        "newer.sqlite": dict(rows=evening, fmt=fmt + 1),
+        "no-table.sqlite": dict(schema=None),
+        "price-12.sqlite": dict(rows=[("setting.coins_per_credit", 12)]),
+        "short-too-many.sqlite": dict(rows=[("setting.coins_per_credit", 2), ("coins_short", 2)]),
+        "negative.sqlite": dict(rows=[("coins", -3)]),
+        "used-more.sqlite": dict(rows=[("credits_given", 1), ("credits_used", 2)]),
+        "text-value.sqlite": dict(schema=LOOSE_COUNTERS, rows=[("coins", "many")]),
+        "real-value.sqlite": dict(schema=LOOSE_COUNTERS, rows=[("coins", 1.5)]),
+        "blob-name.sqlite": dict(schema=LOOSE_COUNTERS, rows=[(b"co\nins", 1)]),
+        "most.sqlite": dict(rows=[("coins", (1 << 63) - 1), ("coins_for_credits", (1 << 63) - 1)]),
+    }
+    for name, c in cases.items():
+        write(folder, name, counter_database(scratch, c.get("app_id", app_id), c.get("fmt", fmt),
+                                             c.get("schema", COUNTERS), c.get("rows", ()), c.get("wal", False)))
+    ours = (folder / "evening.sqlite").read_bytes()
+    write(folder, "truncated.sqlite", ours[: len(ours) // 2])
+    write(folder, "header-only.sqlite", ours[:100])
+    write(folder, "empty.sqlite", b"")
+    write(folder, "text.sqlite", "coins = 5\n")
+    write_dict("cabinet_book", ["SQLite format 3\x00", "counters", "name", "value", "coins", "credits_given",
+                                "credits_used", "coins_short", "since_reset.", "setting.coins_per_credit", "TRCB",
+                                "CREATE TABLE", "PRIMARY KEY", "WITHOUT ROWID", "INTEGER", "TEXT"])
+
+
 # ---- the engine's settings file -------------------------------------------------------
 
 SETTINGS = """# Trail Rider settings
@@ -294,3 +364,4 @@ if __name__ == "__main__":
     list_seeds()
     scenario_seeds()
     store_seeds()
+    cabinet_seeds()

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "app/scripted_keyboard.h"
+
 #include <nlohmann/json.hpp>
 
 #include "course/waypoint_progress_tracker.h"
@@ -110,12 +112,16 @@ void Autopilot::OnFrame() {
       bend = std::max(bend, Vector3::Angle(here, dir));
     }
   }
-  Steer(*car, controls, steer);
-
   float speed = body->velocity().magnitude();
   wanted_ = topSpeed + (bendSpeed - topSpeed) * mathf::Clamp01(bend / 90.0f);
-  Throttle(*car, controls, speed < wanted_);
-  Brake(*vehicle, controls, speed > wanted_ * 1.25f + 2.0f);
+  wish_ = {steer, speed < wanted_, speed > wanted_ * 1.25f + 2.0f};
+  if (keysOnly == 1) {
+    BackOffWhenStuck(speed);
+    return;  // the keeper presses the keys
+  }
+  Steer(*car, controls, steer);
+  Throttle(*car, controls, wish_.throttle);
+  Brake(*vehicle, controls, wish_.brake);
 
   // A held boost goes on the straights.
   if (controls && bend < 15 && !car->boost && engine().prefs().GetInt(keys::LiczbaBoostow, 0) > 0) {
@@ -125,6 +131,24 @@ void Autopilot::OnFrame() {
         b->Release();
       }
     }
+  }
+}
+
+void Autopilot::BackOffWhenStuck(float speed) {
+  // Against a rock or a fence the throttle alone gets nowhere: as a rider would, hold the
+  // brake (below 5 mph it pushes backward) with the steering turned the other way, then
+  // ride on.
+  const float dt = engine().time().deltaTime();
+  if (speed > 5.0f) ridden_ = true;
+  if (backOff_ > 0) {
+    backOff_ -= dt;
+    wish_ = {wish_.steer < 0 ? 1.0f : -1.0f, false, true};
+    return;
+  }
+  stuckFor_ = ridden_ && wish_.throttle && speed < 1.0f ? stuckFor_ + dt : 0.0f;
+  if (stuckFor_ > kStuckSeconds) {
+    stuckFor_ = 0;
+    backOff_ = kBackOffSeconds;
   }
 }
 
@@ -183,12 +207,46 @@ void Autopilot::Brake(SceneObject& vehicle, OblusgaGazu* controls, bool on) {
   brake_ = on;
 }
 
-void AutopilotKeeper::BeforeFrame(Engine& engine) {
-  if (&engine.currentScene() == scene_) return;
-  scene_ = &engine.currentScene();
-  Autopilot& pilot = engine.CreateObject("Autopilot").AddComponent<Autopilot>();
-  pilot.rideAgain = rideAgain_;
-  pilot.keptRideAgain_ = &rideAgain_;
+void AutopilotKeeper::BeforeFrame(Engine& engine, ScriptedKeyboard* keyboard) {
+  if (pilot_) keysOnly_ = pilot_->keysOnly;
+  if (&engine.currentScene() != scene_) {
+    scene_ = &engine.currentScene();
+    Autopilot& pilot = engine.CreateObject("Autopilot").AddComponent<Autopilot>();
+    pilot.rideAgain = rideAgain_;
+    pilot.keptRideAgain_ = &rideAgain_;
+    pilot.keysOnly = keysOnly_;
+    pilot_ = Ref<Autopilot>(&pilot);
+  }
+  if (keyboard && keysOnly_ == 1) DriveKeys(engine, *keyboard);
+}
+
+void AutopilotKeeper::DriveKeys(Engine& engine, ScriptedKeyboard& keyboard) {
+  const double now = engine.time().unscaledTimeAsDouble();
+  // What the rider makes of the last frame it saw: steering by taps, each period split
+  // into a press for the wanted share of full steering and a release for the rest.
+  Keys wanted;
+  if (pilot_) {
+    const Autopilot::Wish& w = pilot_->wish_;
+    tapPhase_ += engine.time().unscaledDeltaTime() / std::max(pilot_->tapPeriod, 0.02f);
+    tapPhase_ -= std::floor(tapPhase_);
+    const bool tap = tapPhase_ < std::fabs(w.steer);
+    wanted = {tap && w.steer < 0, tap && w.steer > 0, w.throttle, w.brake};
+  }
+  seen_.emplace_back(now + kReactionSeconds, wanted);
+  // ... and what its fingers do now, from what it saw at least the reaction time ago.
+  while (!seen_.empty() && seen_.front().first <= now + 1e-9) {
+    const Keys k = seen_.front().second;
+    seen_.pop_front();
+    const auto change = [&](bool& held, bool want, InputAction action) {
+      if (held == want) return;
+      held = want;
+      keyboard.Feed(keyboard.KeyFor(action), want, engine);
+    };
+    change(held_.left, k.left, InputAction::SteerLeft);
+    change(held_.right, k.right, InputAction::SteerRight);
+    change(held_.throttle, k.throttle, InputAction::Throttle);
+    change(held_.brake, k.brake, InputAction::BrakeLever);
+  }
 }
 
 void Autopilot::Describe(FieldBinder& b) {
@@ -201,6 +259,8 @@ void Autopilot::Describe(FieldBinder& b) {
   b.Field("aimPerSpeed", aimPerSpeed);
   b.Field("yawDamping", yawDamping);
   b.Field("gentleFrom", gentleFrom);
+  b.Field("keysOnly", keysOnly);
+  b.Field("tapPeriod", tapPeriod);
   b.Property("wantedSpeed", [this] { return nlohmann::json(wanted_); });
 }
 

@@ -7,6 +7,13 @@
 // place, rather than the progress tracker's look-ahead target (which runs 40 m and more
 // ahead and would cut every corner across the hills), also works where the tracker
 // stands still, in the free-ride city.
+//
+// With keysOnly set it rides as a person at a keyboard: it only holds and releases the
+// bound steering, throttle and brake keys, through the desktop mapping, and every key it
+// decides on goes down or up 0.2 s after the frame it saw. It steers by tapping: the key
+// is held for the share of each tapping period that the wanted steering asks for.
+
+#include <deque>
 
 #include "platform/core/component.h"
 #include "vehicle/oblusga_gazu.h"
@@ -31,8 +38,11 @@ class Autopilot : public ComponentOf<Autopilot> {
   int rideAgain = 0;
   float aimAhead = 12.0f;           // route units ahead of its place that it steers for
   float aimPerSpeed = 0.9f;        // extra aim per m/s
-  float yawDamping = 0.4f;         // seconds of the present turn rate taken off the aim
+  float yawDamping = 0.15f;        // seconds of the present turn rate taken off the aim
   float gentleFrom = 15.0f;        // m/s above which the steering gain falls with speed
+  // 1: the bound keys alone, 0.2 s late (see above). Kept from scene to scene once set.
+  int keysOnly = 0;
+  float tapPeriod = 0.15f;  // s, one press and release of a steering key at half steering
 
   void Describe(FieldBinder& b) override;
   void OnFrame() override;
@@ -44,6 +54,17 @@ class Autopilot : public ComponentOf<Autopilot> {
   void RideAgain();
 
   friend class AutopilotKeeper;
+  // What it would do with the controls, for the key-only ride.
+  struct Wish {
+    float steer = 0;  // -1 .. 1
+    bool throttle = false;
+    bool brake = false;
+  };
+  Wish wish_;
+  void BackOffWhenStuck(float speed);
+  static constexpr float kStuckSeconds = 1.0f, kBackOffSeconds = 1.2f;
+  bool ridden_ = false;  // has been faster than 5 m/s: standing still is then being stuck
+  float stuckFor_ = 0, backOff_ = 0;
   int* keptRideAgain_ = nullptr;  // the keeper's copy, handed to the next scene's autopilot
   int idleFrames_ = 0;
   bool movedOn_ = false;
@@ -61,14 +82,29 @@ class Autopilot : public ComponentOf<Autopilot> {
   Ref<OblusgaGazu> controls_;
 };
 
-// Gives every newly loaded scene an autopilot (call once per frame before it runs).
+class ScriptedKeyboard;
+
+// Gives every newly loaded scene an autopilot (call once per frame before it runs) and,
+// for the key-only ride, carries its keys to `keyboard` through the reaction delay.
 class AutopilotKeeper {
  public:
-  void BeforeFrame(Engine& engine);
+  void BeforeFrame(Engine& engine, ScriptedKeyboard* keyboard = nullptr);
+
+  static constexpr double kReactionSeconds = 0.2;
 
  private:
+  struct Keys {
+    bool left = false, right = false, throttle = false, brake = false;
+  };
+  void DriveKeys(Engine& engine, ScriptedKeyboard& keyboard);
+
   const Scene* scene_ = nullptr;
   int rideAgain_ = 0;
+  int keysOnly_ = 0;
+  Ref<Autopilot> pilot_;
+  double tapPhase_ = 0;
+  std::deque<std::pair<double, Keys>> seen_;  // decisions with the time they act
+  Keys held_;
 };
 
 }  // namespace tr

@@ -29,7 +29,8 @@ const char* UsageText() {
   return "usage: trailrider [--flow phone|cabinet|LIST.json] [--scene INDEX|FILE] [--data-dir DIR]\n"
          "                  [--headless] [--frames N | --seconds S] [--frame-dt S]\n"
          "                  [--script FILE] [--autopilot] [--benchmark] [--validate]\n"
-         "                  [--windowed | --fullscreen] [--size WxH]\n";
+         "                  [--windowed | --fullscreen] [--size WxH]\n"
+         "       trailrider --flow cabinet [--data-dir DIR] --bookkeeping\n";
 }
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
@@ -66,6 +67,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
       o.benchmark = true;
     } else if (a == "--validate") {
       o.validate = true;
+    } else if (a == "--bookkeeping") {
+      o.bookkeeping = true;
     } else if (a == "--windowed") {
       windowed = true;
     } else if (a == "--fullscreen") {
@@ -96,6 +99,9 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
   o.windowedGiven = windowed;
   if (o.validate && (o.script || o.autopilot || o.benchmark))
     throw UsageError("--validate only checks the scenes; it takes no --script, --autopilot or --benchmark");
+  if (o.bookkeeping && (o.flow != "cabinet" || o.validate || o.script || o.autopilot || o.benchmark || o.headless ||
+                        o.scene || o.frames || o.seconds))
+    throw UsageError("--bookkeeping prints the cabinet's bookkeeping: it takes --flow cabinet and --data-dir only");
   return o;
 }
 

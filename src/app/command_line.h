@@ -4,6 +4,7 @@
 //              [--headless] [--frames N | --seconds S] [--frame-dt S]
 //              [--script FILE] [--autopilot] [--benchmark] [--validate]
 //              [--windowed | --fullscreen] [--size WxH]
+//   trailrider --flow cabinet [--data-dir DIR] --bookkeeping
 
 #include <optional>
 #include <stdexcept>
@@ -25,6 +26,7 @@ struct Options {
   bool autopilot = false;
   bool benchmark = false;
   bool validate = false;
+  bool bookkeeping = false;  // print the cabinet's bookkeeping as one JSON object and exit
   // The window: unless given here, settings.ini's [graphics] decides.
   bool fullscreen = false;
   bool windowedGiven = false;

@@ -17,6 +17,7 @@
 #include "platform/ui/panel_switch.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_stack.h"
 #include "platform/ui/ui_text.h"
 #include "state/global_control.h"
 #include "vehicle/car_audio.h"
@@ -33,6 +34,7 @@ ComponentRegistry GameComponents() {
   r.Add<UiText>();
   r.Add<UiButton>();
   r.Add<UiRect>();
+  r.Add<UiStack>();
   r.Add<PanelSwitch>();
   r.Add<AudioSource>();
   r.Add<AudioListener>();

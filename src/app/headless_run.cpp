@@ -10,9 +10,11 @@
 #include "app/autopilot.h"
 #include "app/frame_figures.h"
 #include "app/frame_times.h"
+#include "app/on_screen_actions.h"
 #include "app/run.h"
 #include "app/run_facilities.h"
 #include "app/scenario_runner.h"
+#include "app/scripted_keyboard.h"
 #include "menus/adverts.h"
 #include "menus/game_services_ids.h"
 #include "platform/audio/audio_device.h"
@@ -22,10 +24,13 @@
 #include "platform/services/local_ad_service.h"
 #include "platform/services/local_game_services.h"
 #include "platform/store/preference_store.h"
+#include "platform/ui/interface_focus.h"
 #include "scenes/field_access.h"
 #include "scenes/scene_error.h"
 #include "scenes/scene_file.h"
 #include "scenes/scene_list.h"
+#include "state/first_run.h"
+#include "state/pref_keys.h"
 
 namespace tr {
 
@@ -36,6 +41,9 @@ constexpr double kDefaultHeadlessSeconds = 60.0;
 }  // namespace
 
 void LoadFirstScene(Engine& engine, RunContext& ctx) {
+  // The first start of any flow stores the stock vehicle, as the phone menu's first run
+  // does: a course entered straight on a fresh data folder has a top speed to ride with.
+  if (ctx.prefs.GetInt(keys::FirstTime, 0) == 0) StoreStockVehicle(ctx.prefs);
   int index = 0;
   if (ctx.options.scene) {
     const std::string& s = *ctx.options.scene;
@@ -67,12 +75,20 @@ int RunHeadless(RunContext& ctx) {
   services.scenes = &ctx.scenes;
   // Declared before the engine so that it outlives every audio source.
   std::unique_ptr<AudioDevice> audio = MakeSilentAudio();
+  InterfaceFocus focus;  // keys' and pads' focus; outlives the engine's components
   Engine engine(services);
+  engine.SetService<InterfaceFocus>(&focus);
   engine.SetService<AudioDevice>(audio.get());
   RunFacilities facilities(engine, ctx.prefs.File().parent_path());
 
+  ScriptedKeyboard keyboard(LoadKeyboardBindings(ctx.prefs.File().parent_path(), engine.log()));
   std::optional<ScenarioRunner> runner;
-  if (o.script) runner.emplace(LoadScenario(*o.script), engine, ctx.prefs, ctx.out);
+  if (o.script) {
+    runner.emplace(LoadScenario(*o.script), engine, ctx.prefs, ctx.out);
+    runner->SetKeyboard([&](std::string_view key, bool down) { return keyboard.Feed(key, down, engine); });
+    // A script's keyboard and pad events take the window's way to the game and its interface.
+    runner->SetEventSink([&](const SDL_Event& e) { keyboard.Event(e, engine); });
+  }
 
   // A run longer than the frame counter can count simply runs until stopped.
   constexpr long long kMostFrames = std::numeric_limits<long long>::max();
@@ -112,7 +128,8 @@ int RunHeadless(RunContext& ctx) {
     // A frame's stored changes are kept together: a purchase or a reward is never half stored.
     PreferenceStore::WriteGroup frameWrites(ctx.prefs);
     if (runner) runner->RunFrameCommands(f);
-    if (o.autopilot) autopilot.BeforeFrame(engine);
+    if (o.autopilot) autopilot.BeforeFrame(engine, &keyboard);
+    keyboard.BeforeFrame(static_cast<float>(o.frameDt), engine, focus);
     engine.RunFrame(o.frameDt);
     facilities.CommitFrameWrites(frameWrites);
     audio->Update(o.frameDt);

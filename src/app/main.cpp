@@ -8,6 +8,7 @@
 #include "app/run.h"
 #include "app/scenario.h"
 #include "app/validate.h"
+#include "menus/cabinet_book.h"
 #include "platform/store/data_folder_lock.h"
 #include "platform/store/preference_store.h"
 #include "scenes/scene_error.h"
@@ -41,6 +42,14 @@ int Main(const std::vector<std::string>& args) {
         lists = {SceneListPath(options.flow)};
       }
       return ValidateSceneLists(lists, registry, std::cout, std::cerr) == 0 ? 0 : kInputError;
+    }
+
+    if (options.bookkeeping) {
+      // Read only, without the folder's lock: an operator's script may ask while the game runs.
+      const std::filesystem::path folder =
+          options.dataDir ? std::filesystem::path(*options.dataDir) : PreferenceStore::DefaultDataFolder();
+      std::cout << CabinetBook::Open(folder).Json().dump() << "\n";
+      return 0;
     }
 
     SceneList scenes = SceneList::Load(SceneListPath(options.flow), registry);

@@ -1,28 +1,68 @@
 #pragma once
-// The controls a player holds on a keyboard, game controller or cabinet that the game
-// only reads through a course's on-screen buttons: the throttle, and pause / continue.
-// Once a frame, before the engine's frame, it presses and releases those buttons as the
-// bound inputs are held, exactly as a pointer on them would.
+// Keys, controller and cabinet buttons that reach the on-screen interface: the throttle
+// held on the course's Throttle button, and the menu commands (arrows or d-pad or stick
+// to move the focus, Return / Space / A to press, Backspace / B to go back, the pause
+// binding for the top layer's cancel button: pause in a ride, continue, close, back).
+//
+// Once a frame, before the engine's frame, it looks at the interface as InterfaceLayout
+// lays it out, the same answer the mouse gets: a key presses only a button on top, never
+// one under a modal panel. Where no layer is up and nothing takes pause (the menus'
+// main view, the cabinet screens) pause acts as the start button. The steering keys also
+// hold the on-screen arrows where the arrow layout shows them, so that arrow steering
+// does not pull the keys' steering back toward straight ahead.
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
 
 #include "platform/core/missing_reference.h"
 #include "platform/input/sdl_input.h"
+#include "platform/ui/interface_focus.h"
 #include "platform/ui/ui_button.h"
 
 namespace tr {
 
 class Engine;
 
-class OnScreenActions {
+// The menu command an event gives, if any (not the pause binding: that is an action).
+class MenuKeys {
  public:
-  void BeforeFrame(SdlInput& input, Engine& engine);
+  std::optional<UiCommand> Of(const SDL_Event& event);
 
  private:
-  Ref<UiButton> throttle_;  // the button held for the throttle, while it is
+  std::array<int, 2> stick_{};  // the left stick's last direction on x and y: -1, 0, 1
+};
+
+class OnScreenActions {
+ public:
+  // Every SDL event of the frame, before SdlInput sees it.
+  void Event(const SDL_Event& event);
+  void BeforeFrame(SdlInput& input, Engine& engine, InterfaceFocus& focus);
+
+ private:
+  MenuKeys menuKeys_;
+  std::vector<UiCommand> commands_;  // since the last frame, in order
+  Ref<UiButton> throttle_;           // the button held for the throttle, while it is
   bool throttleHeld_ = false;
+  struct Arrow {
+    Ref<UiButton> button;  // the arrow held for the key, while it is
+    bool held = false;
+  };
+  Arrow left_, right_;
+  void HoldArrow(Arrow& arrow, bool held, std::string_view operation, Engine& engine, const InterfaceLayout& layout);
   bool startHeld_ = false;  // pause went to the start button, which is held until pause lets go
 };
 
-// The first live, interactable button whose press runs `operation` ("Component.Operation").
+// What the window writes on the ride buttons' corners: for each action, its first key
+// ("W", "Esc", an arrow) or, with `pad`, its first controller input ("RT", "Start").
+std::map<std::string, std::string, std::less<>> KeyHints(const InputBindings& bindings, bool pad);
+
+// The first live, interactable button whose press runs `operation` ("Component.Operation"),
+// wherever it lies (for tests and tools; keys use InterfaceLayout::ReachableRunning).
 UiButton* FindLiveButton(Engine& engine, std::string_view operation);
 
 }  // namespace tr

@@ -3,6 +3,7 @@
 namespace tr {
 
 void RunFacilities::CommitFrameWrites(PreferenceStore::WriteGroup& frameWrites) {
+  cabinetBook_.CommitChanges(engine_.log());
   try {
     frameWrites.Commit();
   } catch (const StoreWriteError& e) {
@@ -21,12 +22,14 @@ RunFacilities::RunFacilities(Engine& engine, const std::filesystem::path& dataFo
       adService_([&engine] { return engine.time().unscaledTimeAsDouble(); },
                  LoadLocalAdServiceOptions(dataFolder / "settings.ini", engine.log())),
       physics_(engine),
+      cabinetBook_(CabinetBook::Open(dataFolder)),
       engine_(engine) {
   engine.SetService<GameServicesIds>(&gameServicesIds_);
   engine.SetService<GameServices>(&gameServices_);
   engine.SetService<AdService>(&adService_);
   engine.SetService<LocalAdService>(&adService_);
   engine.SetService<AdvertCallbacks>(&advertCallbacks_);
+  engine.SetService<CabinetBook>(&cabinetBook_);
 }
 
 }  // namespace tr

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "menus/adverts.h"
+#include "menus/cabinet_book.h"
 #include "menus/game_services_ids.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_scene.h"
@@ -24,11 +25,12 @@ class RunFacilities {
 
   LocalAdService& adService() { return adService_; }
 
-  // Commits a frame's stored changes. A refusal (a full disk, say) is logged in one
+  // Commits a frame's stored changes (the cabinet's bookkeeping first, in its own file). A refusal (a full disk, say) is logged in one
   // line, the first time and then every hundredth, and the game plays on with the
   // values it had before the frame.
   void CommitFrameWrites(PreferenceStore::WriteGroup& frameWrites);
-  long long refusedFrames() const { return refusedFrames_; }
+  // Frames whose stored changes (progress or the cabinet's bookkeeping) were refused.
+  long long refusedFrames() const { return refusedFrames_ + cabinetBook_.refusedCommits(); }
 
  private:
   GameServicesIds gameServicesIds_;
@@ -36,6 +38,7 @@ class RunFacilities {
   LocalAdService adService_;
   AdvertCallbacks advertCallbacks_;
   PhysicsScene physics_;
+  CabinetBook cabinetBook_;
   Engine& engine_;
   long long refusedFrames_ = 0;
 };

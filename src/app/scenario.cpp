@@ -7,6 +7,8 @@
 #include <sstream>
 #include <system_error>
 
+#include <SDL.h>
+
 #include "platform/core/one_line.h"
 
 namespace tr {
@@ -49,6 +51,16 @@ std::string CheckCommand(const std::string& verb, const std::vector<std::string>
   }
   if (verb == "keydown" || verb == "keyup") return count(1, "keydown|keyup NAME");
   if (verb == "press" || verb == "release") return count(1, "press|release OBJECT");
+  if (verb == "keyboard" || verb == "pad") {
+    const std::string form = verb + " down|up NAME";
+    if (auto e = count(2, form.c_str()); !e.empty()) return e;
+    if (a[0] != "down" && a[0] != "up") return verb + " wants down or up, not '" + a[0] + "'";
+    if (verb == "keyboard")
+      return SDL_GetKeyFromName(a[1].c_str()) != SDLK_UNKNOWN ? "" : "'" + a[1] + "' is not a key name";
+    return SDL_GameControllerGetButtonFromString(a[1].c_str()) != SDL_CONTROLLER_BUTTON_INVALID
+               ? ""
+               : "'" + a[1] + "' is not a controller button";
+  }
   if (verb == "call") return count(3, "call OBJECT COMPONENT OPERATION");
   if (verb == "activate") {
     if (auto e = count(2, "activate OBJECT 0|1"); !e.empty()) return e;
@@ -60,9 +72,9 @@ std::string CheckCommand(const std::string& verb, const std::vector<std::string>
   }
   if (verb == "load") return count(1, "load INDEX|NAME");
   if (verb == "dump") {
-    if (a.empty()) return "'dump' wants prefs, object, field, text, scene or components";
+    if (a.empty()) return "'dump' wants prefs, object, field, text, scene, components or focus";
     const std::string& what = a[0];
-    if (what == "prefs" || what == "scene") return a.size() == 1 ? "" : "dump " + what + " takes nothing more";
+    if (what == "prefs" || what == "scene" || what == "focus") return a.size() == 1 ? "" : "dump " + what + " takes nothing more";
     if (what == "object" || what == "text" || what == "components")
       return a.size() == 2 ? "" : "dump " + what + " wants one name";
     if (what == "field") {

@@ -34,6 +34,12 @@ struct Scenario {
   std::string file;
   std::vector<ScenarioCommand> commands;  // by frame, file order within a frame
   long long lastFrame() const { return commands.empty() ? -1 : commands.back().frame; }
+  // Whether any command sets the steering axis or the device tilt itself.
+  bool SetsAxes() const {
+    for (const ScenarioCommand& c : commands)
+      if (c.verb == "axis" || c.verb == "tilt") return true;
+    return false;
+  }
 };
 
 // A bad script: "FILE:LINE: message".

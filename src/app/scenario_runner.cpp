@@ -9,6 +9,9 @@
 #include "platform/core/one_line.h"
 #include "platform/core/operations.h"
 #include "platform/store/preference_store.h"
+#include "platform/render/screen.h"
+#include "platform/ui/interface_focus.h"
+#include "platform/ui/interface_layout.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
 #include "scenes/field_access.h"
@@ -63,9 +66,23 @@ void ScenarioRunner::Run(const ScenarioCommand& c, long long frame) {
   } else if (c.verb == "tilt") {
     engine_.input().SetAcceleration({ToFloat(a[0]), ToFloat(a[1]), ToFloat(a[2])});
   } else if (c.verb == "keydown") {
-    engine_.input().PressKey(a[0]);
+    if (!keyboard_ || !keyboard_(a[0], true)) engine_.input().PressKey(a[0]);
   } else if (c.verb == "keyup") {
-    engine_.input().ReleaseKey(a[0]);
+    if (!keyboard_ || !keyboard_(a[0], false)) engine_.input().ReleaseKey(a[0]);
+  } else if (c.verb == "keyboard" || c.verb == "pad") {
+    SDL_Event e{};
+    const bool down = a[0] == "down";
+    if (c.verb == "keyboard") {
+      e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.sym = SDL_GetKeyFromName(a[1].c_str());
+    } else {
+      e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+      e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+      e.cbutton.which = 0;
+      e.cbutton.button = static_cast<Uint8>(SDL_GameControllerGetButtonFromString(a[1].c_str()));
+    }
+    if (sink_) sink_(e);
   } else if (c.verb == "press" || c.verb == "release") {
     SceneObject* o = engine_.FindByName(a[0]);
     if (!o) Fail(c, "no object '" + a[0] + "' to " + c.verb);
@@ -171,9 +188,23 @@ void ScenarioRunner::Dump(const ScenarioCommand& c, long long frame) {
     UiText* t = o ? o->GetComponent<UiText>() : nullptr;
     d["exists"] = t != nullptr;
     if (t) d["text"] = t->text;
+  } else if (a[0] == "focus") {
+    // What keys would press now, as the player sees it.
+    InterfaceFocus* focus = engine_.FindService<InterfaceFocus>();
+    UiButton* b = nullptr;
+    if (focus) {
+      const Screen screen = Screen::Of(engine_);
+      const InterfaceLayout layout = InterfaceLayout::Of(engine_, static_cast<float>(screen.width()),
+                                                         static_cast<float>(screen.height()), focus->coveredLastFrame());
+      focus->Settle(layout);
+      b = focus->FocusedIn(layout);
+    }
+    d["name"] = b ? nlohmann::json(b->object().name()) : nlohmann::json(nullptr);
   } else if (a[0] == "scene") {
     d["index"] = engine_.scenes().loadedSceneIndex();
     d["name"] = engine_.scenes().loadedSceneName();
+    // Timed sequences alive, waiting or not: work that piles up shows here first.
+    d["sequences"] = engine_.sequences().runningCount();
   } else if (a[0] == "components") {
     d["type"] = a[1];
     nlohmann::json names = nlohmann::json::array();

@@ -37,16 +37,21 @@ std::optional<ScreenshotRequest> ReadScreenshotRequest() {
   return request;
 }
 
-nlohmann::json InterfaceLayout(const std::vector<DrawnText>& drawn, float pointsWidth, float pointsHeight,
+nlohmann::json LayoutOfTexts(const std::vector<DrawnText>& drawn, float pointsWidth, float pointsHeight,
                                int pixelsWidth, int pixelsHeight) {
   const float sx = pointsWidth > 0 ? static_cast<float>(pixelsWidth) / pointsWidth : 1.0f;
   const float sy = pointsHeight > 0 ? static_cast<float>(pixelsHeight) / pointsHeight : 1.0f;
   nlohmann::json texts = nlohmann::json::array();
   for (const DrawnText& t : drawn) {
-    const GuiRect& r = t.rect;
+    const auto pixels = [&](const GuiRect& r) {
+      return nlohmann::json::array({r.x * sx, r.y * sy, r.width * sx, r.height * sy});
+    };
     texts.push_back({{"name", t.object},
                      {"text", t.text},
-                     {"rect", {r.x * sx, r.y * sy, r.width * sx, r.height * sy}},
+                     {"rect", pixels(t.rect)},
+                     {"ink", pixels(t.ink)},
+                     {"panel", pixels(t.panel)},
+                     {"layer", t.layer},
                      {"placed", t.autoPlaced ? "column" : "rect"}});
   }
   return {{"width", pixelsWidth}, {"height", pixelsHeight}, {"texts", texts}};

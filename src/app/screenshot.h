@@ -37,9 +37,10 @@ struct ScreenshotRequest {
 std::optional<ScreenshotRequest> ReadScreenshotRequest();
 
 // The texts the interface drew this frame, in drawable pixels (origin top left):
-// {"width", "height", "texts": [{"name", "text", "rect": [x, y, w, h], "placed": "rect"|"column"}]}.
+// {"width", "height", "texts": [{"name", "text", "rect": [x, y, w, h], "ink": where the glyphs went,
+// "panel": what it is written on, "layer": modal layers under it, "placed": "rect"|"column"}]}.
 // `points` is the window's size in interface points, `pixels` its drawable size.
-nlohmann::json InterfaceLayout(const std::vector<DrawnText>& drawn, float pointsWidth, float pointsHeight,
+nlohmann::json LayoutOfTexts(const std::vector<DrawnText>& drawn, float pointsWidth, float pointsHeight,
                                int pixelsWidth, int pixelsHeight);
 
 }  // namespace tr

@@ -35,6 +35,7 @@
 #include "platform/render/screen.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/imgui_layer.h"
+#include "platform/ui/interface_focus.h"
 #include "scenes/scene_list.h"
 
 namespace tr {
@@ -72,7 +73,7 @@ bool SaveScreenshot(const ScreenshotRequest& request, GlRenderer& renderer, cons
     int pw = 0, ph = 0;
     window.PointSize(pw, ph);
     std::ofstream out(*request.layout, std::ios::trunc);
-    out << InterfaceLayout(interfaceLayer.drawnTexts(), static_cast<float>(pw), static_cast<float>(ph), width, height)
+    out << LayoutOfTexts(interfaceLayer.drawnTexts(), static_cast<float>(pw), static_cast<float>(ph), width, height)
                .dump(1)
         << "\n";
     if (!out) {
@@ -116,6 +117,7 @@ int RunWindow(RunContext& ctx) {
     window->DrawableSize(w, h);
     screen.SetSize(w, h);
   }
+  InterfaceFocus focus;  // keys' and pads' focus; outlives the engine's components
   Engine engine(services);
   engine.SetService<Screen>(&screen);
   engine.SetService<AudioDevice>(audio.get());
@@ -139,11 +141,22 @@ int RunWindow(RunContext& ctx) {
 
   SdlDevices inputDevices(UsesDeviceAccelerometer(settings.bindings.tilt.source),
                           UsesControllerAccelerometer(settings.bindings.tilt.source));
+  const auto keyHints = KeyHints(settings.bindings, false), padHints = KeyHints(settings.bindings, true);
+  bool padInUse = false;
+  interfaceLayer.SetKeyHints(keyHints);
   SdlInput input(std::move(settings.bindings), &inputDevices);
-  // A script or the autopilot sets the steering axis and the tilt itself; the live
-  // devices would overwrite them every frame. Keys and buttons still reach the game.
-  const bool liveAxes = !runner && !o.autopilot;
+  engine.SetService<SdlInput>(&input);  // the cabinet's input test shows the pedals it holds
+  // A script that sets the steering axis or the tilt, or the autopilot, steers itself; the
+  // live devices would overwrite it every frame. Keys and buttons still reach the game.
+  const bool liveAxes = !(runner && runner->setsAxes()) && !o.autopilot;
   OnScreenActions onScreen;
+  engine.SetService<InterfaceFocus>(&focus);
+  // Synthetic keys of a scenario go the way the window's own events go.
+  const auto feed = [&](const SDL_Event& e) {
+    onScreen.Event(e);
+    input.ProcessEvent(e, engine.input());
+  };
+  if (runner) runner->SetEventSink(feed);
   AutopilotKeeper autopilot;
   FramePacer pacer(o.benchmark ? 0.0 : window->refreshSeconds(), window->vsync());
 
@@ -167,8 +180,14 @@ int RunWindow(RunContext& ctx) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) running = false;
+      // The ride buttons show the keys or the pad's buttons, whichever was used last.
+      const bool pad = e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_CONTROLLERAXISMOTION;
+      if ((pad || e.type == SDL_KEYDOWN) && pad != padInUse) {
+        padInUse = pad;
+        interfaceLayer.SetKeyHints(pad ? padHints : keyHints);
+      }
       // A pointer on an interface element is the interface's, not the game's.
-      if (!interfaceLayer.ProcessEvent(e)) input.ProcessEvent(e, engine.input());
+      if (!interfaceLayer.ProcessEvent(e)) feed(e);
     }
     if (!running) break;
 
@@ -177,8 +196,8 @@ int RunWindow(RunContext& ctx) {
     last = now;
     const double dt = o.frameDtGiven ? o.frameDt : std::clamp(wallDt, 1e-4, kLongestFrame);
     if (liveAxes) input.Update(static_cast<float>(dt), engine.input());
-    onScreen.BeforeFrame(input, engine);
     if (runner) runner->RunFrameCommands(frame);
+    onScreen.BeforeFrame(input, engine, focus);
     if (o.autopilot) autopilot.BeforeFrame(engine);
 
     int w = 0, h = 0;

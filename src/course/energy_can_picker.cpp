@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/store/preference_store.h"
 #include "state/pref_keys.h"
+#include "state/stored_counts.h"
 
 namespace tr {
 
@@ -17,8 +18,7 @@ void EnergyCanPicker::OnTriggerEnter(Component& /*other*/) {
   if (blokada) return;
   audioO->Play();
   PreferenceStore& prefs = engine().prefs();
-  LiczbaBoostow = prefs.GetInt(keys::LiczbaBoostow, 0) + 1;
-  prefs.SetInt(keys::LiczbaBoostow, LiczbaBoostow);
+  LiczbaBoostow = AddToStoredCount(prefs, keys::LiczbaBoostow, 1);
   BoostButton->SetActive(true);
   BoostText = Ref<SceneObject>(engine().FindWithTag("BoostText"));
   IloscPuszek = Ref<UiText>(BoostText->GetComponent<UiText>());

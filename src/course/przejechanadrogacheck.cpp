@@ -1,5 +1,7 @@
 #include "course/przejechanadrogacheck.h"
 
+#include <string>
+
 #include "course/waypoint_progress_tracker.h"
 #include "platform/core/engine.h"
 
@@ -16,10 +18,17 @@ void Przejechanadrogacheck::OnFrame() {
   if (postep > warunek2) checkpoint2->SetActive(false);
   if (postep > warunek3) checkpoint3->SetActive(false);
 
-  // A new notice starts every frame until the first of its kind has finished.
-  if (!checkpoint1->activeSelf() && rutyna < 1) StartSequence(waitsec1());
-  if (!checkpoint2->activeSelf() && rutyna1 < 1) StartSequence(waitsec2());
-  if (!checkpoint3->activeSelf() && rutyna2 < 1) StartSequence(waitsec3());
+  // A notice starts until one of its kind has finished, but only while none of its kind
+  // is waiting: with game time frozen (paused, won) the wait never ends, and a new one
+  // every frame would pile up without limit and show nothing more.
+  if (!checkpoint1->activeSelf() && rutyna < 1) StartNotice("waitsec1", &Przejechanadrogacheck::waitsec1);
+  if (!checkpoint2->activeSelf() && rutyna1 < 1) StartNotice("waitsec2", &Przejechanadrogacheck::waitsec2);
+  if (!checkpoint3->activeSelf() && rutyna2 < 1) StartNotice("waitsec3", &Przejechanadrogacheck::waitsec3);
+}
+
+void Przejechanadrogacheck::StartNotice(std::string_view name, TimedSequence (Przejechanadrogacheck::*notice)()) {
+  if (engine().sequences().runningCount(*this, name) > 0) return;
+  StartSequence(std::string(name), (this->*notice)());
 }
 
 TimedSequence Przejechanadrogacheck::waitsec1() {

@@ -1,7 +1,8 @@
 #pragma once
 // Passes the course's three checkpoints by progress: each checkpoint object is switched
 // off once the vehicle's progress (`postep`, kilometres) is beyond its threshold, and the
-// first two show the checkpoint notice for about a second.
+// first two show the checkpoint notice for about a second. At most one notice sequence
+// of each kind waits at a time.
 
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
@@ -34,6 +35,10 @@ class Przejechanadrogacheck : public ComponentOf<Przejechanadrogacheck> {
   void OnFrame() override;
   // After the start sequence has switched the chosen vehicle on, so the lookup finds it.
   int creationOrder() const override { return 10; }
+
+ private:
+  // Starts the notice sequence under its own name unless one of that name is waiting.
+  void StartNotice(std::string_view name, TimedSequence (Przejechanadrogacheck::*notice)());
 };
 
 }  // namespace tr

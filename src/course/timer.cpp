@@ -2,17 +2,20 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "course/timer_format.h"
 #include "menus/adverts.h"
+#include "menus/cabinet_book.h"
 #include "menus/game_services_ids.h"
 #include "menus/game_services_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/number_format.h"
 #include "platform/store/preference_store.h"
 #include "state/pref_keys.h"
+#include "state/stored_counts.h"
 
 namespace tr {
 
@@ -31,11 +34,13 @@ std::optional<std::string> CourseAchievement(const GameServicesIds& ids, int sce
   }
 }
 
-void AddToStoredInt(PreferenceStore& prefs, std::string_view key, int amount) {
-  prefs.SetInt(key, prefs.GetInt(key, 0) + amount);
-}
-
 }  // namespace
+
+void Timer::OnCreate() {
+  // A cabinet game's ride time counts from here.
+  if (CabinetBook* book = CabinetBook::Of(engine())) book->RideBegins(engine().time().timeAsDouble());
+  Refresh();
+}
 
 bool Timer::AnyCheckpointActive() const {
   return checkpoint1->activeSelf() || checkpoint2->activeSelf() || checkpoint3->activeSelf();
@@ -71,29 +76,33 @@ void Timer::Refresh() {
 
   gameOver->SetActive(false);
 
-  // Each test reads Blokadacheck as the last tick left it, so at most one reward starts.
-  if (Blokadacheck == 0 && !checkpoint1->activeSelf()) StartSequence("Checkdodaj", Checkdodaj());
-  if (Blokadacheck == 1 && !checkpoint2->activeSelf()) StartSequence("Checkdodaj", Checkdodaj());
-  if (Blokadacheck == 2 && !checkpoint3->activeSelf()) StartSequence("Checkdodaj", Checkdodaj());
+  // Each checkpoint passed starts its own reward, once, in whatever order the checkpoints
+  // were passed and however many went in one second.
+  const bool passed1 = !checkpoint1->activeSelf();
+  const bool passed2 = !checkpoint2->activeSelf();
+  const bool passed3 = !checkpoint3->activeSelf();
+  for (auto [passed, started] : {std::pair{passed1, &rewardStarted_[0]}, std::pair{passed2, &rewardStarted_[1]},
+                                 std::pair{passed3, &rewardStarted_[2]}}) {
+    if (!passed || *started) continue;
+    *started = true;
+    StartSequence("Checkdodaj", Checkdodaj());
+  }
 
-  if (!checkpoint1->activeSelf()) {
-    Zaliczone = 1;
-    Blokadacheck = 1;
+  // Counted, not tallied tick by tick: each checkpoint passed counts once, so the count
+  // never passes 3 and a checkpoint missed before a later one does not inflate it.
+  const int passedCount = int{passed1} + int{passed2} + int{passed3};
+  if (passedCount > 0) {
+    Zaliczone = static_cast<float>(passedCount);
+    Blokadacheck = passedCount;
+  }
+  // The first two checkpoints credit their minutes on top of this tick's Minutes; the
+  // third credits none, because passing it ends the course.
+  Minutesup = Minutes;
+  if (passed1) {
     Minutesup1 = Minutes + czasdodany;
     Minutesup = Minutesup1;
-  } else {
-    Minutesup = Minutes;
   }
-  if (!checkpoint2->activeSelf()) {
-    Blokadacheck = 2;
-    Minutesup = Minutesup1 + czasdodany;
-    Zaliczone = Zaliczone + 1;
-  }
-  // The third checkpoint credits no time: passing it ends the course.
-  if (!checkpoint3->activeSelf()) {
-    Blokadacheck = 3;
-    Zaliczone = Zaliczone + 1;
-  }
+  if (passed2) Minutesup = Minutesup + czasdodany;
 
   if (bonus->activeSelf()) Seconds = Seconds + 7;
 
@@ -127,12 +136,17 @@ void Timer::OnFrame() {
   if (engine().input().GetKeyDown("joystick button 0")) {
     audio->PlayOneShot(monety, kSoundVolume);
     licznik = licznik + 1;
+    // On a cabinet the coin is also a credit waiting at the next start screen.
+    CabinetBook::CoinElsewhere(engine());
   }
 
   if (endoftime->activeSelf()) ShowStatsAfterEndOfTime();
 
   TimerText->Set(ClockText(Minutesup, Seconds));
   CzekpointText->Set(FormatGeneral(Zaliczone) + "/3");
+  // The balance read-out follows the store in every frame, not only on the ticks: the
+  // win pays and then freezes time, so no tick would ever show what it paid.
+  Cointext->Set(std::to_string(engine().prefs().GetInt(keys::Coins, 0)));
 
   SavePlayer();
 }
@@ -170,10 +184,10 @@ void Timer::SavePlayer() {
 
 void Timer::WinGame() {
   if (AnyCheckpointActive()) return;
+  if (CabinetBook* book = CabinetBook::Of(engine())) book->RideEnds(true, engine().time().timeAsDouble());
 
   // Paid on every winning tick: resuming time after a win (pause, continue) pays again.
-  AddToStoredInt(engine().prefs(), keys::Coins, Wygrana);
-  AddToStoredInt(engine().prefs(), keys::Coinpoints, Wygrana);
+  AddEarning(engine().prefs(), Wygrana);
 
   youWin->SetActive(true);
   check->SetActive(false);
@@ -199,6 +213,7 @@ void Timer::UnlockCourseAchievement() {
 }
 
 void Timer::StopTimer() {
+  if (CabinetBook* book = CabinetBook::Of(engine())) book->RideEnds(false, engine().time().timeAsDouble());
   Minutes = 0;
   Seconds = 0;
   gameOver->SetActive(true);
@@ -244,8 +259,7 @@ TimedSequence Timer::Checkdodaj() {
   co_await WaitSeconds(2);
   MonetyAnim->SetActive(false);
   PreferenceStore& prefs = engine().prefs();
-  AddToStoredInt(prefs, keys::Coins, Nagrodacheck);
-  AddToStoredInt(prefs, keys::Coinpoints, Nagrodacheck);
+  AddEarning(prefs, Nagrodacheck);
   Coins = prefs.GetInt(keys::Coins, 0);
 }
 

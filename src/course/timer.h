@@ -8,6 +8,8 @@
 // Progress is seen only through the checkpoint objects' own active flags: off means
 // passed. The checkpoint components switch them off.
 
+#include <array>
+
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
@@ -54,7 +56,7 @@ class Timer : public ComponentOf<Timer> {
   float Minutesup = 0;   // minutes shown: Minutes plus the checkpoint credits
   float Minutesup1 = 0;  // Minutes plus one credit, from the last tick with checkpoint1 passed
   float Zaliczone = 0;   // checkpoints passed, shown as N/3
-  int Blokadacheck = 0;  // 0..3: how far the checkpoint rewards have got
+  int Blokadacheck = 0;  // 0..3: how many checkpoint rewards have been started
   float wybortrudnosci = 0;
   float licznik = 0;  // coin-slot credits
   int FreeTime = 0;   // bought seconds for this ride
@@ -73,7 +75,7 @@ class Timer : public ComponentOf<Timer> {
   void ContinueGame();
   void RestartGame();
   void EndGame();
-  // Interstitial buttons of the result panels; the advert flow is not in the game yet.
+  // Interstitial buttons of the result panels, paced by the ride counter.
   void ShowDefaultAd();
   void ShowDefaultAdQuit();
 
@@ -84,7 +86,7 @@ class Timer : public ComponentOf<Timer> {
   TimedSequence waitsec2();
 
   void Describe(FieldBinder& b) override;
-  void OnCreate() override { Refresh(); }
+  void OnCreate() override;
   void OnFrame() override;
 
  private:
@@ -94,6 +96,8 @@ class Timer : public ComponentOf<Timer> {
   bool AnyCheckpointActive() const;
 
   float kontrolka = 0;  // 1 once the difficulty step has run
+  // Checkpoints 1..3 whose reward has been started: each is paid once.
+  std::array<bool, 3> rewardStarted_{};
   Ref<AudioSource> audio;
   // Scaled time at which the latest waitsec2 started: while time stands still, further
   // ones would all end together and add nothing but memory.

@@ -11,6 +11,7 @@
 #include "platform/render/screen.h"
 #include "platform/services/local_ad_service.h"
 #include "platform/ui/immediate_gui.h"
+#include "platform/ui/interface_focus.h"
 
 namespace tr {
 
@@ -56,7 +57,10 @@ void AdScreen::OnFrame() {
   LocalAdService* s = service();
   if (!s) return;
   s->Update();
-  if (s->showing()) ImmediateGuiOf(engine()).CoverSceneInterface();
+  if (!s->showing()) return;
+  // Return or Escape close it once the close button is offered (Close waits for that).
+  const std::optional<UiCommand> key = CoverForKeys(engine());
+  if (key && (*key == UiCommand::Press || *key == UiCommand::Back || *key == UiCommand::Pause)) Close();
 }
 
 void AdScreen::OnImmediateGui() {

@@ -8,6 +8,7 @@
 #include "platform/services/ad_service.h"
 #include "platform/store/preference_store.h"
 #include "state/pref_keys.h"
+#include "state/stored_counts.h"
 
 namespace tr {
 
@@ -56,10 +57,6 @@ class RewardedVideoCallback final : public AdEventHandler {
  private:
   Log& log_;
 };
-
-void AddToStoredInt(PreferenceStore& prefs, std::string_view key, int amount) {
-  prefs.SetInt(key, prefs.GetInt(key, 0) + amount);
-}
 
 // Shows an interstitial if one is ready; the counter test is the caller's.
 void ShowInterstitialIfCached(Engine& engine) {
@@ -118,8 +115,7 @@ bool Adverts::WatchAdForCoins(Engine& engine, int coinrewarded) {
   AdScreen::EnsureExists(engine);
   // Credited on request, not on the reward event: closing the video early still pays.
   PreferenceStore& prefs = engine.prefs();
-  AddToStoredInt(prefs, keys::Coins, coinrewarded);
-  AddToStoredInt(prefs, keys::Coinpoints, coinrewarded);
+  AddEarning(prefs, coinrewarded);
   return true;
 }
 

@@ -2,12 +2,14 @@
 // and the course unlocks. Every change is read-modify-write on the stored settings at
 // the moment of the purchase.
 
+#include <cstdint>
 #include <string>
 
 #include "menus/menu_glowne.h"
 #include "platform/core/engine.h"
 #include "platform/store/preference_store.h"
 #include "state/pref_keys.h"
+#include "state/stored_counts.h"
 
 namespace tr {
 
@@ -16,9 +18,7 @@ namespace {
 constexpr float kShopVolume = 0.7f;
 constexpr double kNoticeSeconds = 2.0;
 
-void AddToStoredInt(PreferenceStore& prefs, std::string_view key, int amount) {
-  prefs.SetInt(key, prefs.GetInt(key, 0) + amount);
-}
+void Charge(PreferenceStore& prefs, int price) { AddToStoredCount(prefs, keys::Coins, -std::int64_t{price}); }
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void MenuGlowne::PlayPurchaseSound(const ClipRef& clip) {
 void MenuGlowne::MaxSpeedUpgrade() {
   if (!Affordable(TopSpeedCost, &MenuGlowne::Notcoin3, "Notcoin3")) return;
   PreferenceStore& prefs = engine().prefs();
-  AddToStoredInt(prefs, keys::Coins, -TopSpeedCost);
+  Charge(prefs, TopSpeedCost);
   prefs.SetInt(keys::TopSpeed, 82);
   PlayPurchaseSound(bought);
   TopSpeedUp->SetActive(false);
@@ -47,7 +47,7 @@ void MenuGlowne::MaxSpeedUpgrade() {
 void MenuGlowne::TractionUpgrade() {
   if (!Affordable(TractionCost, &MenuGlowne::Notcoin3, "Notcoin3")) return;
   PreferenceStore& prefs = engine().prefs();
-  AddToStoredInt(prefs, keys::Coins, -TractionCost);
+  Charge(prefs, TractionCost);
   prefs.SetInt(keys::Traction, 3);
   PlayPurchaseSound(bought);
   TractionUp->SetActive(false);
@@ -56,9 +56,8 @@ void MenuGlowne::TractionUpgrade() {
 void MenuGlowne::BuyEnergy() {
   if (!Affordable(Energycost, &MenuGlowne::Notcoin3, "Notcoin3")) return;
   PreferenceStore& prefs = engine().prefs();
-  AddToStoredInt(prefs, keys::Coins, -Energycost);
-  LiczbaBoostow = prefs.GetInt(keys::LiczbaBoostow, 0) + 3;
-  prefs.SetInt(keys::LiczbaBoostow, LiczbaBoostow);
+  Charge(prefs, Energycost);
+  LiczbaBoostow = AddToStoredCount(prefs, keys::LiczbaBoostow, 3);
   PlayPurchaseSound(bought);
   IloscPuszek = Ref<UiText>(BoostText->GetComponent<UiText>());
   IloscPuszek->Set(std::to_string(LiczbaBoostow));
@@ -69,7 +68,7 @@ void MenuGlowne::FreetimeStart() {
   if (!Affordable(FreeTimecost, &MenuGlowne::Notcoin, "Notcoin")) return;
   PreferenceStore& prefs = engine().prefs();
   prefs.SetInt(keys::FreeTime, FreeTime);
-  AddToStoredInt(prefs, keys::Coins, -FreeTimecost);
+  Charge(prefs, FreeTimecost);
   if (TimeBuy) TimeBuy->SetActive(false);
   if (TimeBuySold) TimeBuySold->SetActive(true);
   PlayPurchaseSound(bought);
@@ -78,8 +77,8 @@ void MenuGlowne::FreetimeStart() {
 void MenuGlowne::ExtraResetStart() {
   if (!Affordable(ExtraResetcost, &MenuGlowne::Notcoin, "Notcoin")) return;
   PreferenceStore& prefs = engine().prefs();
-  AddToStoredInt(prefs, keys::ExtraReset, ExtraResetadd);
-  AddToStoredInt(prefs, keys::Coins, -ExtraResetcost);
+  AddToStoredCount(prefs, keys::ExtraReset, ExtraResetadd);
+  Charge(prefs, ExtraResetcost);
   PlayPurchaseSound(bought);
   if (ResetBuy) ResetBuy->SetActive(false);
   if (ResetuySold) ResetuySold->SetActive(true);
@@ -91,7 +90,7 @@ void MenuGlowne::UnlockCourse(std::string_view key, int price, const Ref<SceneOb
   if (!Affordable(price, &MenuGlowne::Notcoin2, "Notcoin2")) return;
   PreferenceStore& prefs = engine().prefs();
   prefs.SetInt(key, 2);
-  AddToStoredInt(prefs, keys::Coins, -price);
+  Charge(prefs, price);
   if (buy) buy->SetActive(false);
   if (content) content->SetActive(true);
   PlayPurchaseSound(bought);

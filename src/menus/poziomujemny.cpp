@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "menus/cabinet_book.h"
 #include "platform/core/engine.h"
 #include "state/global_control.h"
 
@@ -16,13 +17,13 @@ void Poziomujemny::OnCreate() {
 void Poziomujemny::OnFrame() {
   InputState& input = engine().input();
   if (input.GetKeyDown("joystick button 0")) {
-    licznik += 1;
+    licznik += static_cast<float>(CabinetBook::AcceptCoin(engine()));
     SavePlayer();
     powiedzialo = 2;
     audio->PlayOneShot(wpadlo, kSoundVolume);
   }
   // Asked again every frame until the load happens; a credit left over moves on at once.
-  if (licznik > 0) engine().scenes().LoadScene(kStartScreenScene);
+  if (licznik > 0 || CabinetBook::FreePlayOn(engine())) engine().scenes().LoadScene(kStartScreenScene);
   // The coin is a key too, but the latch set above keeps it from prompting.
   if (input.anyKeyDown() && powiedzialo < 1) {
     StartSequence("wrzucmonete", wrzucmonete());
@@ -33,7 +34,8 @@ void Poziomujemny::OnFrame() {
 void Poziomujemny::SavePlayer() { GlobalControl::Instance->licznik = licznik; }
 
 TimedSequence Poziomujemny::wrzucmonete() {
-  audio->PlayOneShot(insert, kSoundVolume);
+  // The operator may silence the attract screen; the latch still runs its second.
+  if (CabinetBook::AttractSoundOn(engine())) audio->PlayOneShot(insert, kSoundVolume);
   co_await WaitSeconds(1);
   powiedzialo = 0;
 }

@@ -1,3 +1,6 @@
+#include "menus/cabinet_input_test.h"
+#include "menus/cabinet_service.h"
+#include "menus/cabinet_service_menu.h"
 #include "menus/filmydoujemnego.h"
 #include "menus/fps_display.h"
 #include "menus/menu_components.h"
@@ -12,6 +15,9 @@ namespace tr {
 void RegisterCabinetAndStatsComponents(ComponentRegistry& registry) {
   registry.Add<Poziomujemny>();
   registry.Add<StartMenu>();
+  registry.Add<CabinetService>();
+  registry.Add<CabinetServiceMenu>();
+  registry.Add<CabinetInputTest>();
   registry.Add<filmydoujemnego>();
   registry.Add<YourStats>();
   registry.Add<MuzykaKontroler>();

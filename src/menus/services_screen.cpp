@@ -10,6 +10,7 @@
 #include "platform/render/screen.h"
 #include "platform/services/local_game_services.h"
 #include "platform/ui/immediate_gui.h"
+#include "platform/ui/interface_focus.h"
 
 namespace tr {
 
@@ -75,7 +76,10 @@ std::vector<ServicesScreen::Row> ServicesScreen::Rows() const {
 }
 
 void ServicesScreen::OnFrame() {
-  if (screenName() != "none") ImmediateGuiOf(engine()).CoverSceneInterface();
+  if (screenName() == "none") return;
+  // Its only button is Close: Return, Escape and the pad's A and B all close it.
+  const std::optional<UiCommand> key = CoverForKeys(engine());
+  if (key && (*key == UiCommand::Press || *key == UiCommand::Back || *key == UiCommand::Pause)) Close();
 }
 
 void ServicesScreen::OnImmediateGui() {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "menus/cabinet_book.h"
 #include "platform/core/engine.h"
 #include "platform/core/number_format.h"
 #include "platform/ui/ui_image.h"
@@ -46,10 +47,13 @@ void StartMenu::OnCreate() {
 void StartMenu::OnFrame() {
   InputState& input = engine().input();
 
-  // The start is judged before the coin of the same frame is counted.
-  if (input.GetKeyDown("joystick button 3") && press->activeSelf()) {
+  const bool freePlay = CabinetBook::FreePlayOn(engine());
+  // The start is judged before the coin of the same frame is counted. A game already
+  // starting is not started again: a second press must not spend another credit.
+  if (input.GetKeyDown("joystick button 3") && press->activeSelf() && wrzucone < 0) {
     wrzucone = 1;
-    licznik -= 1;
+    if (!freePlay) licznik -= 1;
+    if (CabinetBook* book = CabinetBook::Of(engine())) book->GameStarted(wybortrudnosci);
     press->SetActive(false);
     mute = 1;
     wait->SetActive(true);
@@ -57,7 +61,7 @@ void StartMenu::OnFrame() {
   }
   if (input.GetKeyDown("joystick button 0")) {
     audio->PlayOneShot(monety, kSoundVolume);
-    licznik += 1;
+    licznik += static_cast<float>(CabinetBook::AcceptCoin(engine()));
   }
   if (input.anyKeyDown() && wrzucone < 0) {
     film2->SetActive(false);
@@ -66,7 +70,7 @@ void StartMenu::OnFrame() {
     StartSequence("waitfilmc", waitfilmc());
   }
   if (wrzucone > 0) StopSequences("waitfilmc");
-  if (licznik > 0) {
+  if (licznik > 0 || freePlay) {
     press->SetActive(true);
     start->SetActive(false);
   }

@@ -9,6 +9,7 @@
 #include "platform/core/number_format.h"
 #include "platform/store/preference_store.h"
 #include "state/pref_keys.h"
+#include "state/stored_counts.h"
 #include "vehicle/drive_formulas.h"
 
 namespace tr {
@@ -17,7 +18,7 @@ namespace tr {
 
 void CarController::OnCreate() {
   PreferenceStore& prefs = engine().prefs();
-  prefs.SetInt(keys::Licznikdoreklamy, prefs.GetInt(keys::Licznikdoreklamy, 0) + 1);
+  AddToStoredCount(prefs, keys::Licznikdoreklamy, 1);
   m_Topspeed = static_cast<float>(prefs.GetInt(keys::TopSpeed, 0));
   przyspieszenie1ster = static_cast<float>(prefs.GetInt(keys::Traction, 0));
   TypSterowania = prefs.GetInt(keys::TypSterowania, 0);
@@ -181,7 +182,7 @@ void CarController::CapSpeed() {
 }
 
 void CarController::CalculateGearFactor() {
-  const float f = std::fabs(CurrentSpeed() / m_Topspeed);
+  const float f = drive::TopSpeedShare(CurrentSpeed(), m_Topspeed);
   const float n = static_cast<float>(NoOfGears);
   const float target = mathf::InverseLerp(static_cast<float>(m_GearNum) / n, static_cast<float>(m_GearNum + 1) / n, f);
   m_GearFactor = mathf::Lerp(m_GearFactor, target, engine().time().deltaTime() * 5.0f);
@@ -196,7 +197,7 @@ void CarController::CalculateRevs() {
 }
 
 void CarController::GearChanging() {
-  m_GearNum = drive::GearAfterChange(m_GearNum, std::fabs(CurrentSpeed() / m_Topspeed), NoOfGears);
+  m_GearNum = drive::GearAfterChange(m_GearNum, drive::TopSpeedShare(CurrentSpeed(), m_Topspeed), NoOfGears);
 }
 
 void CarController::AddDownForce() {

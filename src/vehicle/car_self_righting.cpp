@@ -1,14 +1,18 @@
 #include "vehicle/car_self_righting.h"
 
+#include <cstdint>
+
 #include "platform/core/engine.h"
 #include "platform/store/preference_store.h"
 #include "state/pref_keys.h"
+#include "state/stored_counts.h"
 #include "vehicle/car_controller.h"
 
 namespace tr {
 
 void CarSelfRighting::OnCreate() {
-  iloscresetu = 3 * engine().prefs().GetInt(keys::ExtraReset, 0);
+  // Three resets a pack, held to the int range like the count itself.
+  iloscresetu = SaturatingAdd(0, 3 * std::int64_t{engine().prefs().GetInt(keys::ExtraReset, 0)});
   amage->SetActive(false);
   m_Rigidbody = Ref<PhysicsBody>(object().GetComponent<PhysicsBody>());
   player = Ref<SceneObject>(engine().FindWithTag("Player"));

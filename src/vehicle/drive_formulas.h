@@ -1,6 +1,8 @@
 #pragma once
 // The drive model's small formulas, kept pure so each can be checked on its own.
 
+#include <cmath>
+
 #include "platform/core/math.h"
 
 namespace tr::drive {
@@ -16,6 +18,12 @@ inline float MaximumSteerAngle(float readOutSpeed) {
   if (readOutSpeed < 30) return 18;
   if (readOutSpeed < 45) return 14;
   return 12;
+}
+
+// |speed / top speed|, the share of the top speed the gears and revs follow. A top speed
+// of 0 (nothing stored yet) gives 0 rather than 0/0, so the revs stay numbers.
+inline float TopSpeedShare(float speed, float topSpeed) {
+  return topSpeed == 0.0f ? 0.0f : std::fabs(speed / topSpeed);
 }
 
 // The gear after one change, both limits taken from the gear at the start of the call.

@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/store/preference_store.h"
 #include "state/pref_keys.h"
+#include "state/stored_counts.h"
 
 namespace tr {
 
@@ -35,6 +36,10 @@ TimedSequence OblusgaGazu::Przydzielacz() {
   player = Ref<SceneObject>(engine().FindWithTag("Player"));
   _CarController = Ref<CarController>(player->GetComponent<CarController>());
   _CarUserControl = Ref<CarUserControl>(player->GetComponent<CarUserControl>());
+  if (held_.throttle) _CarController->Gazwcisniety = true;
+  if (held_.left) _CarController->Lewo = true;
+  if (held_.right) _CarController->Prawo = true;
+  if (held_.brake) _CarUserControl->Hamulecwcisniety = true;
 }
 
 void OblusgaGazu::Boost() {
@@ -43,9 +48,8 @@ void OblusgaGazu::Boost() {
   if (!car) throw MissingReference("the player has no CarController");
   StartSequence(car->Boost());
   PreferenceStore& prefs = engine().prefs();
-  int n = prefs.GetInt(keys::LiczbaBoostow, 0) - 1;
+  const int n = AddToStoredCount(prefs, keys::LiczbaBoostow, -1);
   LiczbaBoostow = n;
-  prefs.SetInt(keys::LiczbaBoostow, n);
   BoostText = Ref<SceneObject>(engine().FindWithTag("BoostText"));
   IloscPuszek = Ref<UiText>(BoostText->GetComponent<UiText>());
   IloscPuszek->Set(std::to_string(n));

@@ -26,19 +26,27 @@ class OblusgaGazu : public ComponentOf<OblusgaGazu> {
   Ref<SceneObject> BoostText;
   Ref<UiText> IloscPuszek;
 
-  void Gaz() { _CarController->Gazwcisniety = true; }
-  void Koniecaz() { _CarController->Gazwcisniety = false; }
-  void Hamulec() { _CarUserControl->Hamulecwcisniety = true; }
-  void KoniecHamulec() { _CarUserControl->Hamulecwcisniety = false; }
-  void Lewo() { _CarController->Lewo = true; }
-  void KoniecLewo() { _CarController->Lewo = false; }
-  void Prawo() { _CarController->Prawo = true; }
-  void KoniecPrawo() { _CarController->Prawo = false; }
+  // Each press and release is remembered before it reaches the vehicle: a control held
+  // while the vehicle is still being looked up acts from the moment it is found.
+  void Gaz() { held_.throttle = true; _CarController->Gazwcisniety = true; }
+  void Koniecaz() { held_.throttle = false; _CarController->Gazwcisniety = false; }
+  void Hamulec() { held_.brake = true; _CarUserControl->Hamulecwcisniety = true; }
+  void KoniecHamulec() { held_.brake = false; _CarUserControl->Hamulecwcisniety = false; }
+  void Lewo() { held_.left = true; _CarController->Lewo = true; }
+  void KoniecLewo() { held_.left = false; _CarController->Lewo = false; }
+  void Prawo() { held_.right = true; _CarController->Prawo = true; }
+  void KoniecPrawo() { held_.right = false; _CarController->Prawo = false; }
   void Boost();
   TimedSequence Przydzielacz();
 
   void Describe(FieldBinder& b) override;
   void OnCreate() override;
+
+ private:
+  struct Held {
+    bool throttle = false, brake = false, left = false, right = false;
+  };
+  Held held_;
 };
 
 }  // namespace tr

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "run_game.h"
 
 namespace tr::test {
@@ -82,6 +85,56 @@ TEST(Flows, CabinetCoinStartInstructionsAndTheEasyCourse) {
   EXPECT_EQ(prefs[0]["prefs"]["Traction"]["value"], 1);
   EXPECT_EQ(prefs[0]["prefs"]["FirstTime"]["value"], 1);
 }
+
+struct FreshEntryCase {
+  const char* name;
+  const char* flow;
+  const char* scene;
+  const char* script;  // before the dumps
+  double topSpeed;     // the vehicle's at set-up
+  bool rides;          // the autopilot gets going
+};
+
+class FreshEntry : public ::testing::TestWithParam<FreshEntryCase> {};
+
+// A course entered straight on a fresh data folder, the first thing a new user tries:
+// the stock vehicle is stored on the first start of either flow, and a top speed of 0
+// (stored by hand) leaves the gears and revs numbers, not 0/0.
+TEST_P(FreshEntry, TheCourseCanBeRiddenAndItsNumbersAreNumbers) {
+  const FreshEntryCase& c = GetParam();
+  TempFolder data;
+  std::string script = c.script;
+  for (const char* f : {"m_Topspeed", "CurrentSpeed", "m_GearFactor", "Revs", "m_GearNum"})
+    script += std::string("600 dump field Player/CarController ") + f + "\n";
+  script += "600 dump prefs\n";
+  auto file = data.Write("fresh.scenario", script);
+  GameRun run = RunGame({"--headless", "--autopilot", "--flow", c.flow, "--scene", c.scene, "--data-dir",
+                         (data / "d").string(), "--script", file.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::map<std::string, nlohmann::json> field;
+  for (const auto& d : run.dumps("field")) field[d["field"].get<std::string>()] = d["value"];
+  EXPECT_EQ(field["m_Topspeed"], c.topSpeed);
+  for (const char* f : {"CurrentSpeed", "m_GearFactor", "Revs"})
+    EXPECT_TRUE(field[f].is_number()) << f << " is " << field[f].dump();
+  if (c.rides) {
+    EXPECT_GT(field["CurrentSpeed"].get<double>(), 15.0) << "ten seconds of riding";
+  } else {
+    // No share of a top speed: first gear at the bottom of its revs, whatever the speed.
+    EXPECT_EQ(field["m_GearNum"], 0);
+    EXPECT_EQ(field["m_GearFactor"], 0.0);
+    EXPECT_EQ(field["Revs"], 0.0);
+  }
+  auto prefs = run.dumps("prefs").at(0)["prefs"];
+  EXPECT_EQ(prefs["FirstTime"]["value"], 1);
+  EXPECT_EQ(prefs["Traction"]["value"], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FreshEntry,
+                         ::testing::Values(FreshEntryCase{"PhoneCourse1", "phone", "1", "", 76, true},
+                                           FreshEntryCase{"CabinetEasyCourse", "cabinet", "2", "", 76, true},
+                                           FreshEntryCase{"TopSpeedZero", "phone", "1", "0 pref int TopSpeed 0\n", 0,
+                                                          false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tr::test

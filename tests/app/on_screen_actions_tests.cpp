@@ -34,10 +34,13 @@ class OnScreenActionsTest : public ::testing::Test {
  protected:
   void Load(int index) { engine.ReplaceScene(scenes.Build(engine, index)); }
   void Frame() {
-    onScreen.BeforeFrame(input, engine);
+    onScreen.BeforeFrame(input, engine, focus);
     engine.RunFrame(1.0 / 60.0);
   }
-  void Send(const SDL_Event& e) { input.ProcessEvent(e, engine.input()); }
+  void Send(const SDL_Event& e) {
+    onScreen.Event(e);
+    input.ProcessEvent(e, engine.input());
+  }
   void Tap(SDL_Keycode key) {
     Send(Key(SDL_KEYDOWN, key));
     Send(Key(SDL_KEYUP, key));
@@ -55,6 +58,7 @@ class OnScreenActionsTest : public ::testing::Test {
   Engine engine{EngineServices{.prefs = &prefs, .device = &device, .log = &log, .scenes = &scenes}};
   RunFacilities facilities{engine, data.path()};
   SdlInput input{InputBindings::Defaults()};
+  InterfaceFocus focus;
   OnScreenActions onScreen;
 };
 
@@ -93,13 +97,13 @@ TEST_F(OnScreenActionsTest, WithoutAPauseButtonPauseActsAsStart) {
   Load(0);
   Frame();
   Send(Key(SDL_KEYDOWN, SDLK_ESCAPE));
-  onScreen.BeforeFrame(input, engine);
+  onScreen.BeforeFrame(input, engine, focus);
   EXPECT_TRUE(engine.input().GetKeyDown("joystick button 3"));
   engine.RunFrame(1.0 / 60.0);
-  onScreen.BeforeFrame(input, engine);
+  onScreen.BeforeFrame(input, engine, focus);
   EXPECT_TRUE(engine.input().GetKey("joystick button 3"));
   Send(Key(SDL_KEYUP, SDLK_ESCAPE));
-  onScreen.BeforeFrame(input, engine);
+  onScreen.BeforeFrame(input, engine, focus);
   EXPECT_FALSE(engine.input().GetKey("joystick button 3"));
 }
 

@@ -20,13 +20,17 @@ TEST(ScenarioRun, FixtureDumpsWhatTheScriptAsks) {
 
   auto scenes = run.dumps("scene");
   ASSERT_EQ(scenes.size(), 2u);
-  EXPECT_EQ(scenes[0], (nlohmann::json{{"frame", 0}, {"dump", "scene"}, {"index", 0}, {"name", "first"}}));
+  EXPECT_EQ(scenes[0],
+            (nlohmann::json{{"frame", 0}, {"dump", "scene"}, {"index", 0}, {"name", "first"}, {"sequences", 0}}));
   EXPECT_EQ(scenes[1]["index"], 1);
   EXPECT_EQ(scenes[1]["name"], "second");
 
   auto prefs = run.dumps("prefs");
   ASSERT_EQ(prefs.size(), 2u);
-  EXPECT_TRUE(prefs[0]["prefs"].empty());
+  // A fresh data folder holds only the stock vehicle, stored on the first start of any flow.
+  EXPECT_EQ(prefs[0]["prefs"], (nlohmann::json{{"FirstTime", {{"type", "int"}, {"value", 1}}},
+                                               {"TopSpeed", {{"type", "int"}, {"value", 76}}},
+                                               {"Traction", {{"type", "int"}, {"value", 1}}}}));
   EXPECT_EQ(prefs[1]["prefs"]["Coins"], (nlohmann::json{{"type", "int"}, {"value", 500}}));
   EXPECT_EQ(prefs[1]["prefs"]["kalorie"], (nlohmann::json{{"type", "float"}, {"value", 1.5}}));
 

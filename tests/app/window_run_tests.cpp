@@ -45,5 +45,31 @@ TEST(WindowRun, ScriptFramesAndBenchmarkLine) {
   EXPECT_LE(b["frame_ms_median"].get<double>(), b["frame_ms_p99"].get<double>());
 }
 
+TEST(WindowRun, KeysOnTheWinPanelReachNothingUnderIt) {
+  // The same synthetic key events as a player's, in a real window: Escape and the pad's
+  // Start on the win panel must not pause (and then continue, paying the win again).
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run is not on PATH (scripts/install-deps installs xvfb)";
+  test::TempFolder dir;
+  std::string script = "10 activate checkpoint1 0\n10 activate checkpoint2 0\n10 activate checkpoint3 0\n";
+  for (int f = 100; f < 160; f += 10) {
+    script += std::to_string(f) + (f % 20 ? " pad down start\n" : " keyboard down Escape\n");
+    script += std::to_string(f + 2) + (f % 20 ? " pad up start\n" : " keyboard up Escape\n");
+  }
+  script += "200 dump prefs\n200 dump object pausePanel\n";
+  const auto file = dir.Write("win.scenario", script);
+  const auto out = dir / "out";
+  const std::string cmd = "ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(TRAILRIDER_BIN) +
+                          "' --scene 1 --size 640x360 --frames 201 --frame-dt 0.0166666667 --script '" +
+                          file.string() + "' --data-dir '" + (dir / "data").string() + "' >'" + out.string() +
+                          "' 2>'" + (dir / "err").string() + "' </dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << test::ReadFile(dir / "err");
+  test::GameRun run;
+  run.out = test::ReadFile(out);
+  ASSERT_EQ(run.dumps("prefs").size(), 1u) << run.out;
+  EXPECT_EQ(run.dumps("prefs")[0]["prefs"]["Coins"]["value"], 150) << "the win paid once";
+  EXPECT_FALSE(run.dumps("object").at(0)["active"]) << "no pause panel under the win panel";
+}
+
 }  // namespace
 }  // namespace tr

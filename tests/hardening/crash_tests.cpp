@@ -2,11 +2,16 @@
 // SIGKILL at random moments, and each time the data folder must hold a whole database
 // whose values are ones the game writes, with "Coinpoints" - "Coins" equal to what the
 // stored purchases cost; the game must then start again on that folder.
+//
+// The cabinet the same way: coins and starts at random moments, killed at random; its
+// bookkeeping must balance after every kill (no coin or credit lost or made), and the
+// cabinet started again must offer exactly the credits the bookkeeping says are left.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <csignal>
 #include <functional>
@@ -45,7 +50,8 @@ Check AtLeast(long long low) {
 Check FloatZero() {
   return [](const StoredEntry& e) { return e.floatValue == 0.0; };
 }
-Check Distance() {
+// A lifetime total that only grows: the distance, the calories.
+Check RunningTotal() {
   return [](const StoredEntry& e) { return std::isfinite(e.floatValue) && e.floatValue >= 0.0; };
 }
 
@@ -73,8 +79,8 @@ const std::map<std::string, KnownKey>& KnownKeys() {
       {"FreeTime", {"int", OneOf({0, kFreeTimeSeconds})}},
       {"ExtraReset", {"int", AtLeast(0)}},
       {"Licznikdoreklamy", {"int", AtLeast(0)}},
-      {"kalorie", {"float", FloatZero()}},
-      {"przejechaneflofull", {"float", Distance()}},
+      {"kalorie", {"float", RunningTotal()}},
+      {"przejechaneflofull", {"float", RunningTotal()}},
       {"licznik", {"float", FloatZero()}},
       {"wybortrudnosci", {"float", FloatZero()}},
   };
@@ -180,7 +186,8 @@ struct Tally {
 // The files a data folder holds; anything else was left behind by a killed game.
 bool GameFile(const std::string& name) {
   for (const char* known : {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm", "trailrider.lock",
-                            "games_services.json", "settings.ini"}) {
+                            "games_services.json", "settings.ini", "cabinet.sqlite", "cabinet.sqlite-wal",
+                            "cabinet.sqlite-shm"}) {
     if (name == known) return true;
   }
   return false;
@@ -273,6 +280,148 @@ TEST(CrashSafety, ProgressSurvivesKillsAtRandomMoments) {
   }
   for (const auto& f : tally.failures) ADD_FAILURE() << f;
   EXPECT_GE(tally.kills, kKills * 5 / 6) << "most runs must still be going when they are killed";
+}
+
+// The cabinet: coins and starts at random frames over a long evening, with a return to
+// the attract screen now and then (a won ride waits on its panel until someone leaves it).
+constexpr int kServiceScene = 7;  // in content/cabinet.json
+
+struct CabinetEvening {
+  std::string script;
+  long long coins = 0;
+};
+
+CabinetEvening MakeCabinetEvening(std::mt19937& random) {
+  CabinetEvening e;
+  std::uniform_int_distribution<int> coinGap(1, 300), startGap(1, 200);
+  std::ostringstream s;
+  for (long f = 1 + coinGap(random); f < 40000; f += coinGap(random)) {
+    s << f << " keydown \"joystick button 0\"\n" << f + 1 << " keyup \"joystick button 0\"\n";
+    ++e.coins;
+    f += 1;
+  }
+  for (long f = 1 + startGap(random); f < 40000; f += startGap(random)) {
+    s << f << " keydown \"joystick button 3\"\n" << f + 1 << " keyup \"joystick button 3\"\n";
+    f += 1;
+  }
+  for (long f = 2500; f < 40000; f += 2500) s << f << " load 0\n";
+  e.script = s.str();
+  return e;
+}
+
+std::int64_t Count(const nlohmann::json& book, const char* key) {
+  return book.contains(key) && book[key].is_number_integer() ? book[key].get<std::int64_t>() : -1;
+}
+
+// The bookkeeping's balance; problems found, none when it holds.
+std::vector<std::string> CheckCabinetBook(const nlohmann::json& book, long long coinsInScript) {
+  std::vector<std::string> problems;
+  const auto coins = Count(book, "coins"), given = Count(book, "credits_given"), used = Count(book, "credits_used"),
+             left = Count(book, "credits_left"), shortOf = Count(book, "coins_short"),
+             price = Count(book, "coins_per_credit"), started = Count(book, "games_started"),
+             free = Count(book, "free_games"), won = Count(book, "games_won"), lost = Count(book, "games_lost");
+  const std::string figures = " (" + book.dump() + ")";
+  if (coins != given * price + shortOf) problems.push_back("coins != credits given x coins per credit + coins short" + figures);
+  if (coins != Count(book, "coins_for_credits") + shortOf)
+    problems.push_back("coins != coins for credits + coins short" + figures);
+  if (shortOf < 0 || shortOf >= price) problems.push_back("coins short of a credit out of range" + figures);
+  if (given != used + left) problems.push_back("credits given != credits used + credits left" + figures);
+  if (left < 0) problems.push_back("credits left below 0" + figures);
+  if (started != used + free) problems.push_back("games started != credits used + free games" + figures);
+  if (won + lost > started) problems.push_back("more rides ended than games started" + figures);
+  if (coins > coinsInScript) problems.push_back("more coins counted than were inserted" + figures);
+  if (price != 2) problems.push_back("the price set in the service menu was not kept" + figures);
+  if (book.value("since_reset", nlohmann::json()) .value("coins", -1) != coins)
+    problems.push_back("the since-reset coins differ without a reset" + figures);
+  return problems;
+}
+
+nlohmann::json ReadBookkeeping(const std::filesystem::path& data, std::vector<std::string>& problems) {
+  GameRun run = RunGame({"--flow", "cabinet", "--data-dir", data.string(), "--bookkeeping"});
+  if (run.exitCode != 0) {
+    problems.push_back("--bookkeeping: status " + std::to_string(run.exitCode) + ": " + run.err);
+    return {};
+  }
+  nlohmann::json book = nlohmann::json::parse(run.out, nullptr, false);
+  if (book.is_discarded()) problems.push_back("--bookkeeping printed no JSON: " + run.out);
+  return book;
+}
+
+void KillCabinetOnce(const CabinetEvening& evening, std::chrono::milliseconds after, Tally& tally) {
+  TempFolder folder;
+  const auto script = folder.Write("evening.scenario", evening.script);
+  const auto data = folder / "data";
+  std::vector<std::string> problems;
+  // The operator sets the price to two coins a credit in the service menu first.
+  const auto price = folder.Write("price.scenario", "1 call ServiceMenu CabinetServiceMenu CoinsPerCreditUp\n");
+  GameRun priced = RunGame({"--headless", "--flow", "cabinet", "--scene", std::to_string(kServiceScene), "--data-dir",
+                            data.string(), "--script", price.string()});
+  if (priced.exitCode != 0) problems.push_back("setting the price: " + priced.err);
+  GameProcess game({"--headless", "--flow", "cabinet", "--frame-dt", "0.05", "--data-dir", data.string(), "--script",
+                    script.string()},
+                   folder / "out", folder / "err");
+  std::this_thread::sleep_for(after);
+  game.Kill();
+  const int status = game.Wait();
+  const std::string where = "cabinet evening killed after " + std::to_string(after.count()) + " ms: ";
+
+  const bool killed = status == 128 + SIGKILL;
+  if (!killed && status != 0)
+    problems.push_back("ended with status " + std::to_string(status) + ": " + ReadFile(folder / "err").substr(0, 300));
+  const nlohmann::json book = ReadBookkeeping(data, problems);
+  if (book.is_object())
+    for (auto& p : CheckCabinetBook(book, evening.coins)) problems.push_back(p);
+
+  // Started again, the cabinet offers the credits that were left, and counts nothing new.
+  const auto check = folder.Write("restart.scenario", "20 dump field GlobalControl/GlobalControl licznik\n");
+  GameRun again = RunGame({"--headless", "--flow", "cabinet", "--data-dir", data.string(), "--script", check.string()});
+  if (again.exitCode != 0) problems.push_back("restart: status " + std::to_string(again.exitCode) + ": " + again.err);
+  const auto fields = again.dumps("field");
+  if (book.is_object() && (fields.size() != 1 || fields[0].value("value", -1.0) != static_cast<double>(Count(book, "credits_left"))))
+    problems.push_back("the restarted cabinet offers " + (fields.empty() ? std::string("nothing") : fields[0].dump()) +
+                       " but the bookkeeping says " + std::to_string(Count(book, "credits_left")) + " credits are left");
+  const nlohmann::json restarted = ReadBookkeeping(data, problems);
+  if (book.is_object() && restarted != book)
+    problems.push_back("the restart changed the bookkeeping: " + restarted.dump());
+  const StoredState prefs = ReadStoredState(data);
+  if (prefs.exists && prefs.integrity != "ok") problems.push_back("prefs integrity_check: " + prefs.integrity);
+
+  std::lock_guard guard(tally.lock);
+  if (killed) {
+    ++tally.kills;
+  } else {
+    ++tally.endedEarly;
+  }
+  if (Count(book, "coins") > 0) ++tally.afterEarnings;
+  if (Count(book, "games_started") > 0) ++tally.afterPurchases;
+  for (auto& p : problems) tally.failures.push_back(where + p);
+}
+
+TEST(CrashSafety, CabinetCoinsAndCreditsBalanceAfterKillsAtRandomMoments) {
+  constexpr int kKills = 30;
+  constexpr int kWorkers = 3;
+  const unsigned seed = std::random_device{}();
+  std::cout << "random seed " << seed << "\n";
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> delay(30, 2500);
+  std::vector<std::pair<CabinetEvening, std::chrono::milliseconds>> runs;
+  for (int i = 0; i < kKills; ++i) runs.emplace_back(MakeCabinetEvening(random), delay(random));
+
+  Tally tally;
+  std::vector<std::thread> workers;
+  for (int w = 0; w < kWorkers; ++w) {
+    workers.emplace_back([&, w] {
+      for (std::size_t i = w; i < runs.size(); i += kWorkers) KillCabinetOnce(runs[i].first, runs[i].second, tally);
+    });
+  }
+  for (auto& t : workers) t.join();
+
+  std::cout << "kills " << tally.kills << " (with coins counted " << tally.afterEarnings << ", with games started "
+            << tally.afterPurchases << "), runs that ended before their kill " << tally.endedEarly << ", failures "
+            << tally.failures.size() << "\n";
+  for (const auto& f : tally.failures) ADD_FAILURE() << f;
+  EXPECT_GE(tally.kills, kKills * 5 / 6) << "most runs must still be going when they are killed";
+  EXPECT_GE(tally.afterPurchases, kKills / 3) << "most kills must come after games were started";
 }
 
 }  // namespace

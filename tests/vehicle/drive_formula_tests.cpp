@@ -26,6 +26,14 @@ TEST(DriveFormulas, GearsChangeFromTheStartOfCallGear) {
   EXPECT_EQ(GearAfterChange(4, 1.5f, 5), 4);  // never above the top gear
 }
 
+TEST(DriveFormulas, TheShareOfTheTopSpeedIsANumberEvenWithoutOne) {
+  struct Case {
+    float speed, topSpeed, share;
+  };
+  const Case table[] = {{38, 76, 0.5f}, {-38, 76, 0.5f}, {0, 76, 0}, {0, 0, 0}, {12, 0, 0}, {-12, 0, 0}};
+  for (const Case& c : table) EXPECT_EQ(TopSpeedShare(c.speed, c.topSpeed), c.share) << c.speed << " / " << c.topSpeed;
+}
+
 TEST(DriveFormulas, RevsAndPredkosc) {
   // Gear 2 of 5 with the boundary 1: low = CurveFactor(0.4) = 0.64, high = 1.
   RevRange r = RevRangeOf(0.4f, 1.0f);

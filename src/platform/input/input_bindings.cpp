@@ -25,6 +25,10 @@ constexpr std::array<InputActionInfo, kInputActionCount> kActions{{
      "b, lefttrigger", "1"},
     {InputAction::Start, "start", "joystick button 3",
      "Start button, which also respawns during a ride: \"joystick button 3\".", "Return, Keypad Enter", "y", "3"},
+    {InputAction::Service, "service", "service",
+     "Service button: opens the cabinet's service menu from the attract and start screens\n"
+     "(bookkeeping, price, input test): the game's key \"service\".",
+     "F2", "-", "8"},
     {InputAction::Throttle, "throttle", "", "Throttle: holds the course's on-screen throttle button.", "Up, W",
      "righttrigger", "2"},
     {InputAction::Pause, "pause", "",

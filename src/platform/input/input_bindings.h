@@ -25,12 +25,13 @@ enum class InputAction {
   Coin,         // "joystick button 0": the cabinet's coin acceptor
   BrakeLever,   // "joystick button 1"
   Start,        // "joystick button 3": start, and respawn during a ride
+  Service,      // "service": the cabinet operator's service menu
   // The game reads these two only through the course's on-screen buttons; the window
   // presses those for them (a run without such a button ignores them).
   Throttle,  // holds the on-screen throttle
   Pause,     // the on-screen pause, or continue while paused
 };
-inline constexpr std::size_t kInputActionCount = 11;
+inline constexpr std::size_t kInputActionCount = 12;
 
 // One row per action: its name in the settings file, the game's key it holds down ("" for
 // the axis, tilt and on-screen actions), what it is for, and the defaults of each section ("-" when

@@ -74,7 +74,9 @@ inline void DeclareInputSettings(SettingsFile& settings) {
                          "Where the tilt comes from. auto: the device's accelerometer, else the first game\n"
                          "controller that has one, else the tilt keys. sensor or controller: only that\n"
                          "accelerometer. keys: only the tilt keys. mouse: the mouse's position across the\n"
-                         "window (the tilt keys still work). off: no tilt.");
+                         "window (the tilt keys still work). off: no tilt keys or mouse. Without an\n"
+                         "accelerometer the device also leans with the steering keys and stick, so tilt\n"
+                         "steering follows them.");
   settings.DeclareFloat("tilt", "reach", 0.6f, 0.0f, 1.0f,
                         "How far the tilt keys and the mouse tilt the device (1: tipped on its side).");
   settings.DeclareFloat("tilt", "speed", 3.0f, 0.1f, 100.0f,

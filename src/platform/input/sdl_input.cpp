@@ -134,6 +134,20 @@ void SdlInput::ProcessEvent(const SDL_Event& e, InputState& input) {
   }
 }
 
+bool SdlInput::FeedKey(std::string_view name, bool down, InputState& input) {
+  const std::optional<SDL_Keycode> key = KeyFromName(name);
+  if (!key) return false;
+  const auto actions = InputActions();
+  const bool bound = std::any_of(actions.begin(), actions.end(),
+                                 [&](const InputActionInfo& a) { return Contains(ForAction(bindings_.keys, a.action), *key); });
+  if (!bound) return false;
+  if (down)
+    Press({Source::Kind::Key, -1, *key}, input);
+  else
+    Release({Source::Kind::Key, -1, *key}, input);
+  return true;
+}
+
 std::vector<SdlInput::Target> SdlInput::TargetsOf(const Source& source) const {
   std::vector<Target> targets;
   for (const InputActionInfo& a : InputActions()) {
@@ -282,7 +296,7 @@ std::optional<Vector3> SdlInput::Accelerometer(TiltSource which) const {
   return std::nullopt;
 }
 
-Vector3 SdlInput::SimulatedTilt(float dt, bool fromMouse) {
+float SdlInput::SimulatedTilt(float dt, bool fromMouse) {
   const TiltSettings& t = bindings_.tilt;
   const float keys = static_cast<float>(Held(InputAction::TiltRight)) - static_cast<float>(Held(InputAction::TiltLeft));
   float target = keys * t.reach;
@@ -294,13 +308,12 @@ Vector3 SdlInput::SimulatedTilt(float dt, bool fromMouse) {
   simulatedTilt_ = std::abs(target - simulatedTilt_) <= step
                        ? target
                        : simulatedTilt_ + std::copysign(step, target - simulatedTilt_);
-  // Gravity as a device held upright and turned sideways by that much would feel it.
-  const float x = simulatedTilt_;
-  return {x, -std::sqrt(std::max(0.0f, 1.0f - x * x)), 0.0f};
+  return simulatedTilt_;
 }
 
 void SdlInput::Update(float dt, InputState& input) {
-  input.SetAxis("Horizontal", Horizontal());
+  const float horizontal = Horizontal();
+  input.SetAxis("Horizontal", horizontal);
 
   TiltSource source = bindings_.tilt.source;
   if (source == TiltSource::Auto) {
@@ -308,25 +321,34 @@ void SdlInput::Update(float dt, InputState& input) {
              : Accelerometer(TiltSource::Controller) ? TiltSource::Controller
                                                      : TiltSource::Keys;
   }
-  Vector3 a;
+  std::optional<Vector3> a;
+  float lean = 0.0f;  // the simulated device's sideways tilt, when no accelerometer is read
   switch (source) {
     case TiltSource::Sensor:
     case TiltSource::Controller:
       if (auto reading = Accelerometer(source)) {
         // SDL reports m/s² with gravity pointing up; the game reads g with gravity pointing down.
         a = *reading * (-1.0f / SDL_STANDARD_GRAVITY);
-        a.x *= bindings_.tilt.sensorScale;
+        a->x *= bindings_.tilt.sensorScale;
       } else {
         source = TiltSource::Off;
       }
       break;
     case TiltSource::Keys:
-    case TiltSource::Mouse: a = SimulatedTilt(dt, source == TiltSource::Mouse); break;
+    case TiltSource::Mouse: lean = SimulatedTilt(dt, source == TiltSource::Mouse); break;
     case TiltSource::Auto:
     case TiltSource::Off: source = TiltSource::Off; break;
   }
+  if (!a) {
+    // Tilt steering (the first-run default) smooths toward the tilt after the axis: a device
+    // without an accelerometer also leans with the steering keys and stick, or it would pull
+    // them back to straight ahead. Gravity as a device held upright and turned sideways by
+    // that much would feel it.
+    const float x = std::clamp(lean + horizontal, -1.0f, 1.0f);
+    a = Vector3{x, -std::sqrt(std::max(0.0f, 1.0f - x * x)), 0.0f};
+  }
   tiltInUse_ = source;
-  input.SetAcceleration(a);
+  input.SetAcceleration(*a);
 }
 
 }  // namespace tr

@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -35,6 +36,10 @@ class SdlInput {
   explicit SdlInput(InputBindings bindings, InputDevices* devices = nullptr);
 
   void ProcessEvent(const SDL_Event& event, InputState& input);
+  // A key of the keyboard bindings pressed or released by its name ("Left", "w"), exactly as
+  // the keyboard would: for scenario scripts and the key-only autopilot. False, and nothing
+  // happens, when the name is no key or the key is bound to nothing.
+  bool FeedKey(std::string_view name, bool down, InputState& input);
   // Once a frame, after the events: sets "Horizontal" and the acceleration.
   void Update(float dt, InputState& input);
 
@@ -72,7 +77,7 @@ class SdlInput {
 
   float Horizontal() const;
   std::optional<Vector3> Accelerometer(TiltSource which) const;
-  Vector3 SimulatedTilt(float dt, bool fromMouse);
+  float SimulatedTilt(float dt, bool fromMouse);
 
   InputBindings bindings_;
   InputDevices* devices_;

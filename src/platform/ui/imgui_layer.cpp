@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/missing_reference.h"
+#include "platform/ui/interface_focus.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_pictures.h"
 
@@ -60,8 +61,9 @@ ImGuiLayer::ImGuiLayer(Engine& engine, SDL_Window* window, void* glContext) : en
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // the layout is the scene's, nothing to remember between runs
   io.LogFilename = nullptr;
-  // Menus can be played with a controller or the keyboard alone.
-  io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad | ImGuiConfigFlags_NavEnableKeyboard;
+  // Keys and pads reach the buttons through the game's own focus (InterfaceFocus), which
+  // knows what is on top; ImGui's navigation would walk under popups.
+  io.ConfigFlags &= ~(ImGuiConfigFlags_NavEnableGamepad | ImGuiConfigFlags_NavEnableKeyboard);
   ImGui::StyleColorsDark();
   LoadFont();
   ImGui_ImplSDL2_InitForOpenGL(window, glContext);
@@ -207,7 +209,9 @@ bool ImGuiLayer::Button(const GuiRect& pixels, std::string_view label) {
   ImGui::PushID(label.data(), label.data() + label.size());
   const bool clicked = ImGui::InvisibleButton("pass", ImVec2(placed.width, placed.height));
   const bool held = ImGui::IsItemActive(), hovered = ImGui::IsItemHovered();
-  const bool focused = ImGui::IsItemFocused() && ImGui::GetIO().NavVisible;
+  // On a screen that covers the game its button is what Return or Escape presses.
+  const InterfaceFocus* focus = engine_.FindService<InterfaceFocus>();
+  const bool focused = focus && focus->coveredLastFrame();
   ImGui::PopID();
   ImDrawList& list = *ImGui::GetWindowDrawList();
   const float scale = UiScale(ImGui::GetIO().DisplaySize.y);

@@ -7,9 +7,8 @@
 // the engine's ImmediateGui so the components' own passes draw into the same window.
 // RenderDrawData puts the result on screen after the renderer has drawn the scene.
 //
-// Mouse, touch fingers (each finger holds its own button), and keyboard and gamepad
-// navigation (arrows or d-pad to move, Space or the controller's A to press) all reach
-// the buttons. The CJK glyphs of the loading read-out come from a fallback font found
+// Mouse and touch fingers (each finger holds its own button) reach the buttons here;
+// keys and pads through the run's InterfaceFocus. The CJK glyphs of the loading read-out come from a fallback font found
 // at run time; without one they show as boxes and the log says so once.
 
 #include <string_view>
@@ -40,6 +39,7 @@ class ImGuiLayer final : public ImmediateGuiHost, public ImmediateGui {
   // The texts the scenes' interface drew this frame, in window points, once asked for.
   void RecordTexts(bool on) { scene_.RecordTexts(on); }
   const std::vector<DrawnText>& drawnTexts() const { return scene_.drawnTexts(); }
+  void SetKeyHints(std::map<std::string, std::string, std::less<>> hints) { scene_.SetKeyHints(std::move(hints)); }
 
   // ImmediateGuiHost
   void BeginPass() override;

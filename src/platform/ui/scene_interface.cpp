@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/core/scene_object.h"
+#include "platform/ui/interface_focus.h"
+#include "platform/ui/interface_layout.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_pictures.h"
@@ -32,69 +34,57 @@ ImFont* FontFor(const InterfaceFonts& fonts, float size, std::string_view text) 
 
 }  // namespace
 
-void DrawBoxedText(ImDrawList& list, const InterfaceFonts& fonts, float size, const GuiRect& r, std::string_view text,
-                   TextAlign align, Color color) {
-  if (text.empty() || size <= 0) return;
-  ImFont* font = FontFor(fonts, size, text);
+GuiRect DrawBoxedText(ImDrawList& list, const InterfaceFonts& fonts, float size, const GuiRect& r, std::string_view text,
+                      TextAlign align, Color color, bool wrap) {
+  if (text.empty() || size <= 0) return {r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0, 0};
   const char* begin = text.data();
   const char* end = begin + text.size();
-  const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end);
+  // The glyphs' body is about 0.8 of the size; the rest of a line is air above and below.
+  const auto inkHeight = [](const ImVec2& extent, float s) { return extent.y - (s * 1.17f - s * 0.8f); };
+  ImFont* font = FontFor(fonts, size, text);
+  ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, wrap ? r.width : 0.0f, begin, end);
+  // A text never spills out of its box: too long or too many lines, it is written smaller.
+  for (int tries = 0; tries < 8 && (extent.x > r.width || inkHeight(extent, size) > r.height + 2.0f); ++tries) {
+    const float k = std::min({r.width / std::max(extent.x, 1.0f), (r.height + 2.0f) / std::max(inkHeight(extent, size), 1.0f),
+                              0.95f});
+    size = std::max(size * k, 6.0f);
+    font = FontFor(fonts, size, text);
+    extent = font->CalcTextSizeA(size, FLT_MAX, wrap ? r.width : 0.0f, begin, end);
+    if (size <= 6.0f) break;
+  }
   const float x = align == TextAlign::Left     ? r.x
                   : align == TextAlign::Center ? r.x + (r.width - extent.x) * 0.5f
                                                : r.x + r.width - extent.x;
   const float y = r.y + (r.height - extent.y) * 0.5f;
   const ImVec4 clip(r.x - 2, r.y - 2, r.x + r.width + 2, r.y + r.height + 2);
   const float shadow = std::max(1.0f, size * 0.06f);
-  list.AddText(font, size, ImVec2(x + shadow, y + shadow), ToColor(0, 0, 0, 0.7f * color.a), begin, end, 0.0f, &clip);
-  list.AddText(font, size, ImVec2(x, y), ToColor(color), begin, end, 0.0f, &clip);
+  const float wrapWidth = wrap ? r.width : 0.0f;
+  if (wrap && align == TextAlign::Center) {
+    // ImGui writes wrapped lines from the left: centre each line on its own.
+    float ly = y;
+    const char* line = begin;
+    while (line < end) {
+      const char* lineEnd = font->CalcWordWrapPositionA(size / font->FontSize, line, end, r.width);
+      if (lineEnd == line) lineEnd = line + 1;
+      const ImVec2 lineExtent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, line, lineEnd);
+      const float lx = r.x + (r.width - lineExtent.x) * 0.5f;
+      list.AddText(font, size, ImVec2(lx + shadow, ly + shadow), ToColor(0, 0, 0, 0.7f * color.a), line, lineEnd, 0.0f,
+                   &clip);
+      list.AddText(font, size, ImVec2(lx, ly), ToColor(color), line, lineEnd, 0.0f, &clip);
+      ly += size * 1.17f;
+      line = lineEnd;
+      while (line < end && (*line == ' ' || *line == '\n')) ++line;
+    }
+  } else {
+    list.AddText(font, size, ImVec2(x + shadow, y + shadow), ToColor(0, 0, 0, 0.7f * color.a), begin, end, wrapWidth,
+                 &clip);
+    list.AddText(font, size, ImVec2(x, y), ToColor(color), begin, end, wrapWidth, &clip);
+  }
+  const float ink = inkHeight(extent, size);
+  return {x, y + (extent.y - ink) * 0.5f, extent.x, ink};
 }
 
 namespace {
-
-struct Element {
-  SceneObject* object = nullptr;
-  UiButton* button = nullptr;
-  UiText* text = nullptr;
-  UiImage* image = nullptr;
-  GuiRect rect;
-  bool autoPlaced = false;
-};
-
-template <class T>
-T* LiveComponent(const SceneObject& object) {
-  T* c = object.GetComponent<T>();
-  return c && c->enabled() && !c->destroyed() ? c : nullptr;
-}
-
-// Rectangles of the objects that carry a UiRect, each inside its nearest placed parent.
-class Placer {
- public:
-  Placer(float width, float height) : window_{0, 0, width, height}, scale_(UiScale(width, height)) {}
-
-  const UiRect* RectComponent(const SceneObject& o) const { return LiveComponent<UiRect>(o); }
-
-  GuiRect Place(const SceneObject& o) {
-    if (auto it = memo_.find(&o); it != memo_.end()) return it->second;
-    GuiRect container = window_;
-    for (const SceneObject* p = o.parent(); p; p = p->parent()) {
-      if (RectComponent(*p)) {
-        container = Place(*p);
-        break;
-      }
-    }
-    const UiRect& r = *RectComponent(o);
-    const GuiRect placed = PlaceAnchoredIn({r.anchorMin, r.anchorMax, r.pivot, r.offset, r.size}, container, scale_);
-    memo_[&o] = placed;
-    return placed;
-  }
-
-  float scale() const { return scale_; }
-
- private:
-  GuiRect window_;
-  float scale_;
-  std::unordered_map<const SceneObject*, GuiRect> memo_;
-};
 
 // Scenes may give a tint on a 0..255 scale where 1 is meant ("full intensity"): every
 // channel counts at most 1.
@@ -183,7 +173,7 @@ void DrawRaisedButton(ImDrawList& list, const GuiRect& r, Color face, bool held,
 
 namespace {
 
-bool Contains(const GuiRect& r, ImVec2 p) { return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height; }
+bool Contains(const GuiRect& r, ImVec2 p) { return RectContains(r, p.x, p.y); }
 
 bool Pressable(const Ref<UiButton>& b) {
   UiButton* button = b.get();
@@ -238,58 +228,54 @@ void SceneInterface::Draw(Engine& engine, const InterfaceFonts& fonts, bool cove
   drawnTexts_.clear();
 
   const ImVec2 display = ImGui::GetIO().DisplaySize;
-  Placer placer(display.x, display.y);
-  const float scale = placer.scale();
-  std::vector<Element> elements;
-  std::vector<std::size_t> autoButtons, autoTexts;
-  for (SceneObject* object : engine.AllObjects()) {
-    if (!object->IsLive()) continue;
-    Element e{
-        object, LiveComponent<UiButton>(*object), LiveComponent<UiText>(*object), LiveComponent<UiImage>(*object), {}};
-    if (!e.button && !e.text && !e.image) continue;
-    if (placer.RectComponent(*object)) {
-      e.rect = placer.Place(*object);
-    } else {
-      e.autoPlaced = true;
-      (e.button ? autoButtons : autoTexts).push_back(elements.size());
+  const InterfaceLayout layout = InterfaceLayout::Of(engine, display.x, display.y, covered);
+  const std::vector<LaidOutElement>& elements = layout.elements();
+  const float scale = layout.scale();
+  InterfaceFocus* focus = engine.FindService<InterfaceFocus>();
+  if (focus) focus->Settle(layout);
+  UiButton* const focusedButton = focus ? focus->FocusedIn(layout) : nullptr;
+
+  // For the screenshots' checks: how many modal layers lie under each element, and what
+  // each text is written on.
+  std::vector<int> layers;
+  std::unordered_map<const SceneObject*, std::size_t> indexOf;
+  if (recordTexts_) {
+    int modal = 0;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      if (elements[i].image && elements[i].image->modal) ++modal;
+      layers.push_back(modal);
+      indexOf[elements[i].object] = i;
     }
-    elements.push_back(e);
   }
-  const std::vector<GuiRect> buttonSlots =
-      ColumnSlots(static_cast<int>(autoButtons.size()), ColumnSide::Right, kButtonColumn, display.x, display.y);
-  const std::vector<GuiRect> textSlots =
-      ColumnSlots(static_cast<int>(autoTexts.size()), ColumnSide::Left, kTextColumn, display.x, display.y);
-  for (std::size_t i = 0; i < autoButtons.size(); ++i) elements[autoButtons[i]].rect = buttonSlots[i];
-  for (std::size_t i = 0; i < autoTexts.size(); ++i) elements[autoTexts[i]].rect = textSlots[i];
+  const auto layerAt = [&](std::size_t i) { return i < layers.size() ? layers[i] : 0; };
+  const auto panelOf = [&](std::size_t i) {
+    if (elements[i].image) return elements[i].rect;
+    for (const SceneObject* p = elements[i].object->parent(); p; p = p->parent()) {
+      auto it = indexOf.find(p);
+      if (it != indexOf.end() && (elements[it->second].image || elements[it->second].button))
+        return elements[it->second].rect;
+    }
+    return GuiRect{0, 0, display.x, display.y};
+  };
 
   const ImGuiIO& io = ImGui::GetIO();
   ImDrawList& list = *ImGui::GetWindowDrawList();
-  // Input goes to what is on top: nothing before the last modal layer, and the pointer
-  // not to a button under a later element.
-  std::size_t firstLive = 0;
-  for (std::size_t i = 0; i < elements.size(); ++i)
-    if (elements[i].image && elements[i].image->modal) firstLive = i;
-  std::size_t topUnderPointer = elements.size();
-  for (std::size_t i = elements.size(); i-- > firstLive;) {
-    if ((elements[i].button || elements[i].image) && Contains(elements[i].rect, io.MousePos)) {
-      topUnderPointer = i;
-      break;
-    }
-  }
+  // Input goes to what is on top: the pointer reaches only the topmost element under it.
+  const std::optional<std::size_t> topUnderPointer = layout.TopAt(io.MousePos.x, io.MousePos.y);
   placed_.clear();
   bool pointerHeldActive = false;
   for (std::size_t index = 0; index < elements.size(); ++index) {
-    const Element& e = elements[index];
+    const LaidOutElement& e = elements[index];
     const GuiRect& r = e.rect;
     if (r.width <= 0 || r.height <= 0) continue;
     // A button bound to nothing is a display (the cabinet's difficulty lamps): no input.
-    const bool bound = !e.button || !e.button->onPress.empty() || !e.button->onRelease.empty();
-    const bool takesInput = !covered && index >= firstLive && bound;
-    if (takesInput && (e.button || e.image)) placed_.push_back({Ref<UiButton>(e.button), r});
+    const bool takesInput = layout.TakesInput(index);
+    if (takesInput) placed_.push_back({Ref<UiButton>(e.button), r});
     if (e.button) {
-      bool held = false, hovered = false, focused = false;
+      bool held = false, hovered = false;
+      const bool focused = focusedButton == e.button;
       const Ref<UiButton> ref(e.button);
-      const bool underOther = topUnderPointer < elements.size() && topUnderPointer > index && Contains(r, io.MousePos);
+      const bool underOther = topUnderPointer && *topUnderPointer != index && Contains(r, io.MousePos);
       if (takesInput && !underOther) {
         ImGui::SetCursorScreenPos(ImVec2(r.x, r.y));
         ImGui::PushID(e.object);
@@ -298,11 +284,11 @@ void SceneInterface::Draw(Engine& engine, const InterfaceFonts& fonts, bool cove
           // A new press takes the pointer from whatever it held.
           if (UiButton* old = pointerHeld_.get(); old && old != e.button) engine.Guard([&] { old->Release(); });
           pointerHeld_ = ref;
+          if (focus) focus->PointedAt(e.button);
           engine.Guard([&] { e.button->Press(); });
         }
         held = ImGui::IsItemActive();
         hovered = ImGui::IsItemHovered();
-        focused = ImGui::IsItemFocused() && io.NavVisible;
         if (held && pointerHeld_ == ref) pointerHeldActive = true;
         ImGui::PopID();
       }
@@ -329,8 +315,22 @@ void SceneInterface::Draw(Engine& engine, const InterfaceFonts& fonts, bool cove
           face = {face.x + used, face.y, face.width - used - face.height * 0.2f, face.height};
         }
       }
-      DrawBoxedText(list, fonts, textSize, face, label, TextAlign::Center, textColor);
-      if (e.text && recordTexts_) drawnTexts_.push_back({e.object->name(), e.text->Get(), face, e.autoPlaced});
+      const GuiRect ink = DrawBoxedText(list, fonts, textSize, face, label, TextAlign::Center, textColor);
+      if (e.text && recordTexts_)
+        drawnTexts_.push_back({e.object->name(), e.text->Get(), face, ink, r, layerAt(index), e.autoPlaced});
+      if (auto hint = keyHints_.find(e.button->keyHint); !e.button->keyHint.empty() && hint != keyHints_.end()) {
+        // The key or pad button that holds it, on a dark tab inside the top right corner.
+        const float size = std::max(12.0f, 18.0f * scale);
+        const ImVec2 extent = FontFor(fonts, size, hint->second)->CalcTextSizeA(size, FLT_MAX, 0.0f, hint->second.c_str());
+        const float pad = 4.0f * scale;
+        const float w = std::min(extent.x + 2 * pad, r.width - 4 * pad), h = size * 1.25f;
+        const GuiRect tab{r.x + r.width - w - 2 * pad, r.y + (held ? lip : 0.0f) + 2 * pad, w, h};
+        list.AddRectFilled(ImVec2(tab.x, tab.y), ImVec2(tab.x + tab.width, tab.y + tab.height), ToColor(0, 0, 0, 0.55f * tint.a),
+                           4.0f * scale);
+        const GuiRect ink = DrawBoxedText(list, fonts, size, tab, hint->second, TextAlign::Center, {1, 1, 1, 0.9f * tint.a});
+        if (recordTexts_)
+          drawnTexts_.push_back({e.object->name() + ":key", hint->second, tab, ink, r, layerAt(index), false});
+      }
       continue;
     }
     if (e.image) {
@@ -348,15 +348,17 @@ void SceneInterface::Draw(Engine& engine, const InterfaceFonts& fonts, bool cove
         const double phase = std::fmod(ImGui::GetTime(), static_cast<double>(t.blink)) / t.blink;
         alpha *= 0.25f + 0.75f * static_cast<float>(0.5 + 0.5 * std::cos(phase * 6.283185307179586));
       }
-      DrawBoxedText(list, fonts, size, r, t.Get(), AlignOf(t), {t.color.x, t.color.y, t.color.z, alpha});
-      if (recordTexts_) drawnTexts_.push_back({e.object->name(), t.Get(), r, e.autoPlaced});
+      const GuiRect ink =
+          DrawBoxedText(list, fonts, size, r, t.Get(), AlignOf(t), {t.color.x, t.color.y, t.color.z, alpha}, t.wrap);
+      if (recordTexts_)
+        drawnTexts_.push_back({e.object->name(), t.Get(), r, ink, panelOf(index), layerAt(index), e.autoPlaced});
     }
   }
 
   // The pointer's button lost its ImGui item (hidden, covered, or the pointer came up):
   // once the pointer and navigation are up, it gets its release.
   if (UiButton* held = pointerHeld_.get()) {
-    const bool pointerDown = io.MouseDown[0] || io.NavInputs[ImGuiNavInput_Activate] > 0.0f;
+    const bool pointerDown = io.MouseDown[0];
     if (!pointerHeldActive && !pointerDown) {
       pointerHeld_ = nullptr;
       engine.Guard([&] { held->Release(); });

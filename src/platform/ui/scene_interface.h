@@ -7,11 +7,10 @@
 //
 // Buttons are held: the press runs when a pointer goes down on one, the release when
 // that pointer comes up, wherever it is and even if the button was hidden meanwhile.
-// The pointers are the mouse (and ImGui's keyboard and gamepad navigation, through the
-// same ImGui item) and any number of touch fingers, each holding its own button, so a
-// thumb can keep the throttle down while the other steers. Input goes to what is on
-// top: buttons drawn before a modal UiImage, or under a later element where the pointer
-// is, take none; a button bound to no operation is only a display.
+// The pointers are the mouse and any number of touch fingers, each holding its own
+// button, so a thumb can keep the throttle down while the other steers. Input goes to
+// what is on top, as InterfaceLayout says for keys and pads too; the run's
+// InterfaceFocus (keys and pads) is drawn as a yellow ring on its button.
 
 #include <cstdint>
 #include <map>
@@ -45,7 +44,10 @@ void BeginInterfaceWindow();
 struct DrawnText {
   std::string object;
   std::string text;
-  GuiRect rect;
+  GuiRect rect;             // the box it was given
+  GuiRect ink;              // where its glyphs went (inside the box: the text fits)
+  GuiRect panel;            // what it is written on: its button, or the nearest panel around it (or the window)
+  int layer = 0;            // modal layers under it: texts of one layer must not overlap
   bool autoPlaced = false;  // in the automatic columns, not by a UiRect
 };
 
@@ -66,6 +68,10 @@ class SceneInterface {
   void RecordTexts(bool on) { recordTexts_ = on; }
   const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
 
+  // What to write on a button's corner for its keyHint action ("throttle" -> "W"); an
+  // action missing here shows nothing.
+  void SetKeyHints(std::map<std::string, std::string, std::less<>> hints) { keyHints_ = std::move(hints); }
+
  private:
   struct Placed {
     Ref<UiButton> button;
@@ -83,6 +89,7 @@ class SceneInterface {
   std::vector<FingerEvent> fingerEvents_;
   std::vector<DrawnText> drawnTexts_;
   bool recordTexts_ = false;
+  std::map<std::string, std::string, std::less<>> keyHints_;
   std::map<std::int64_t, Ref<UiButton>> fingersHeld_;
   Ref<UiButton> pointerHeld_;  // pressed through ImGui: mouse or navigation
 };
@@ -97,9 +104,11 @@ void DrawRaisedButton(ImDrawList& list, const GuiRect& r, Color face, bool held,
                       bool interactable, float scale);
 
 enum class TextAlign { Left, Center, Right };
-// A text in a box, vertically centred, clipped to the box, with a dark shadow so it
-// reads over any scene. `size` is in pixels; the font is chosen from `fonts` by size.
-void DrawBoxedText(ImDrawList& list, const InterfaceFonts& fonts, float size, const GuiRect& r, std::string_view text,
-                   TextAlign align, Color color);
+// A text in a box, vertically centred, with a dark shadow so it reads over any scene,
+// broken into lines at the box's width when `wrap`, and written smaller when it would
+// not fit the box otherwise. `size` is in pixels; the font is chosen from `fonts` by
+// size. Returns where its glyphs went.
+GuiRect DrawBoxedText(ImDrawList& list, const InterfaceFonts& fonts, float size, const GuiRect& r, std::string_view text,
+                      TextAlign align, Color color, bool wrap = false);
 
 }  // namespace tr

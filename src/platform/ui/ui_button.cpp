@@ -19,6 +19,10 @@ void UiButton::Describe(FieldBinder& b) {
   b.Field("interactable", interactable);
   b.Field("color", color);
   b.Field("icon", icon);
+  b.Field("focusable", focusable);
+  b.Field("focusFirst", focusFirst);
+  b.Field("cancel", cancel);
+  b.Field("keyHint", keyHint);
   b.Operation("Press", [this] { Press(); });
   b.Operation("Release", [this] { Release(); });
 }

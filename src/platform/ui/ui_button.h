@@ -24,6 +24,15 @@ class UiButton : public ComponentOf<UiButton> {
   // or centred when there is none.
   Vector3 color{0.16f, 0.42f, 0.78f};
   std::string icon;
+  // Keys and pads: whether the menu focus may rest on it (ride controls say no: they are
+  // held by their own keys), whether the focus starts on it when its layer comes up,
+  // and whether Escape / the pad's B press it (close, back, pause).
+  bool focusable = true;
+  bool focusFirst = false;
+  bool cancel = false;
+  // The input action whose key or pad button the window shows on its corner ("throttle",
+  // "pause", ...: the settings file's names); empty shows none.
+  std::string keyHint;
 
   // Only a live, interactable button reacts.
   void Press();

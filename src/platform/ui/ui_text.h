@@ -21,6 +21,7 @@ class UiText : public ComponentOf<UiText> {
   float alpha = 1.0f;
   Align align = Align::Left;
   float blink = 0.0f;  // seconds of one fade out and back in; 0 stays steady (prompts blink)
+  bool wrap = false;   // broken into lines at the box's width (a sentence on a panel)
 
   void Set(std::string value) { text = std::move(value); }
   const std::string& Get() const { return text; }
@@ -32,6 +33,7 @@ class UiText : public ComponentOf<UiText> {
     b.Field("alpha", alpha);
     b.Enum("align", align, {{"Left", Align::Left}, {"Center", Align::Center}, {"Right", Align::Right}});
     b.Field("blink", blink);
+    b.Field("wrap", wrap);
   }
 };
 

@@ -125,7 +125,7 @@ TEST(RunTimer, CheckpointsCreditMinutesAndPayTwoSecondsLaterIntoBothBalances) {
   EXPECT_EQ(r.Pref(452, "Coinpoints"), 27);
 }
 
-TEST(RunTimer, TwoCheckpointsInTheSameSecondPayOnlyTheFirst) {
+TEST(RunTimer, TwoCheckpointsInTheSameSecondArePaidOneRewardEach) {
   Script s;
   s.Difficulty("0.5").At(60, "activate checkpoint1 0").At(60, "activate checkpoint2 0");
   s.At(102, "dump text TimerText").At(102, "dump text CzekpointText");
@@ -136,10 +136,54 @@ TEST(RunTimer, TwoCheckpointsInTheSameSecondPayOnlyTheFirst) {
   ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
   EXPECT_EQ(r.Text(102, "TimerText"), "4:58") << "both checkpoints credit their minutes";
   EXPECT_EQ(r.Text(102, "CzekpointText"), "2/3");
-  EXPECT_EQ(r.Pref(400, "Coins"), 10);
-  EXPECT_EQ(r.Pref(400, "Coinpoints"), 10);
-  EXPECT_EQ(r.Field(400, "Timer/AudioSource", "oneShotCount"), 1) << "one reward sequence, one coin sound";
+  EXPECT_EQ(r.Pref(400, "Coins"), 20);
+  EXPECT_EQ(r.Pref(400, "Coinpoints"), 20);
+  EXPECT_EQ(r.Field(400, "Timer/AudioSource", "oneShotCount"), 2) << "a reward sequence and a coin sound each";
   EXPECT_EQ(r.Timer(400, "Blokadacheck"), 2);
+}
+
+// A rider who misses the first checkpoint and passes the later ones: each checkpoint
+// counts once and pays once, the clock credits only what was passed, and the first
+// checkpoint passed late still counts, pays and (with the other two) wins.
+TEST(RunTimer, CheckpointsPassedOutOfOrderCountOncePayOnceAndStillWin) {
+  Script s;
+  s.Difficulty("0.5").At(60, "activate checkpoint2 0").At(60, "activate checkpoint3 0");
+  for (long f : {102, 202, 302, 402}) s.At(f, "dump text CzekpointText").At(f, "dump text TimerText");
+  s.At(402, "dump field Timer/Timer Zaliczone").At(402, "dump prefs");
+  s.At(420, "activate checkpoint1 0");
+  s.At(452, "dump text CzekpointText").At(452, "dump prefs").At(452, "dump object youWin");
+  Ride r = RideCourse(1, s);
+  ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
+  for (long f : {102, 202, 302, 402}) EXPECT_EQ(r.Text(f, "CzekpointText"), "2/3") << "frame " << f;
+  EXPECT_EQ(r.Timer(402, "Zaliczone"), 2);
+  // The second checkpoint's minutes on this tick's clock; the third credits none.
+  EXPECT_EQ(r.Text(102, "TimerText"), "2:58");
+  EXPECT_EQ(r.Text(402, "TimerText"), "2:52");
+  EXPECT_EQ(r.Pref(402, "Coins"), 20) << "the two checkpoints passed, paid once each";
+  EXPECT_EQ(r.Pref(402, "Coinpoints"), 20);
+
+  EXPECT_EQ(r.Text(452, "CzekpointText"), "3/3");
+  EXPECT_TRUE(r.Active(452, "youWin"));
+  EXPECT_EQ(r.Pref(452, "Coins"), 20 + 100) << "the win; the last checkpoint's reward waits on frozen time";
+}
+
+// The same on course 1 itself, passed by progress: checkpoints 2 and 3 go by distance
+// while checkpoint 1 is a gate the rider missed.
+TEST(RunTimer, OnCourseOneProgressPastTheGateCountsTwoOfThree) {
+  TempFolder folder;
+  Script s;
+  s.At(5, "set Player/WaypointProgressTracker progressDistance 1000");
+  for (long f : {62, 121, 182, 302, 602}) s.At(f, "dump text CzekpointText");
+  s.At(602, "dump prefs").At(602, "dump object checkpoint1");
+  auto file = folder.Write("ride.scenario", s.str());
+  GameRun run =
+      RunGame({"--headless", "--scene", "1", "--data-dir", (folder / "data").string(), "--script", file.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  DumpIndex d;
+  d.Index(run);
+  EXPECT_TRUE(d.Active(602, "checkpoint1")) << "the gate was never ridden through";
+  for (long f : {62, 121, 182, 302, 602}) EXPECT_EQ(d.Text(f, "CzekpointText"), "2/3") << "frame " << f;
+  EXPECT_EQ(d.Pref(602, "Coins"), 2 * 15);
 }
 
 // Checkpoints 3 s apart, so each of the first two rewards is paid before the next tick.

@@ -199,5 +199,45 @@ TEST_F(AdvertsRunTest, AnUnusableNoFillIsReportedWithFileAndLineAndAdvertsStillC
   EXPECT_EQ(Showing(run), (std::vector<std::string>{"interstitial"}));
 }
 
+struct ResultPanelCase {
+  const char* name;
+  int ridesBefore;     // rides started since the menu before this one
+  bool lost;           // the clock runs out instead of a win
+  const char* button;  // pressed on the result panel
+  const char* shows;   // on the advert screen the frame after
+  int sceneAfter;
+};
+
+class ResultPanelAdverts : public AdvertsRunTest, public ::testing::WithParamInterface<ResultPanelCase> {};
+
+// Course 1 of the game itself: the result panels' buttons offer the interstitial as they
+// leave the course, paced by the ride counter (this ride included).
+TEST_P(ResultPanelAdverts, TheResultPanelsShowTheInterstitialTheCounterAllows) {
+  const ResultPanelCase& c = GetParam();
+  std::string script = "0 pref int Licznikdoreklamy " + std::to_string(c.ridesBefore) + "\n";
+  script += c.lost ? "0 set Timer/Timer Seconds 2\n"  // 0:00 on the second tick, frame 120
+                   : "10 activate checkpoint1 0\n10 activate checkpoint2 0\n10 activate checkpoint3 0\n";
+  script += std::string("200 press ") + c.button + "\n";  // the scene it leaves for has no such button
+  script += "202 dump field AdScreen/AdScreen showing\n202 dump scene\n";
+  const fs::path file = folder.Write("result.scenario", script);
+  GameRun run = RunGame({"--headless", "--scene", "1", "--data-dir", data.string(), "--script", file.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // The course brings no advert screen: one is made when the first advert shows.
+  ASSERT_EQ(run.dumps("field").size(), 1u);
+  const nlohmann::json screen = run.dumps("field")[0];
+  EXPECT_EQ(screen.value("value", "none"), c.shows) << run.err;
+  ASSERT_EQ(run.dumps("scene").size(), 1u);
+  EXPECT_EQ(run.dumps("scene")[0]["index"], c.sceneAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResultPanelAdverts,
+    ::testing::Values(ResultPanelCase{"MenuAfterTheFirstRide", 0, false, "WinMenuButton", "interstitial", 0},
+                      ResultPanelCase{"RideAgainAfterTheFirstRide", 0, false, "WinRestartButton", "none", 1},
+                      ResultPanelCase{"RideAgainFromTheSecondRide", 1, false, "WinRestartButton", "interstitial", 1},
+                      ResultPanelCase{"MenuFromTheSecondRide", 1, false, "WinMenuButton", "none", 0},
+                      ResultPanelCase{"MenuAfterALostFirstRide", 0, true, "LossMenuButton", "interstitial", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace tr::test

@@ -1,7 +1,8 @@
 #pragma once
 // Headless runs of the cabinet fixture (tests/fixtures/cabinet: the game's attract and
 // start screens at 0 and 1, stand-in courses "easy_course" at 2 and "normal_course" at 6,
-// the statistics, music and overlay screens at 7, 8 and 9), one fresh data folder each.
+// the statistics, music and overlay screens at 7, 8 and 9, the service menu at 11), one
+// fresh data folder each.
 //
 // With --frame-dt 0.02 a wait of s seconds begun in frame f ends in frame f + 50 s; a
 // dump at the start of frame f shows what frame f-1 left.

@@ -107,16 +107,18 @@ TEST(StartScreen, StartIsJudgedBeforeTheCoinOfTheSameFrame) {
   EXPECT_EQ(r.Field(12, "StartScreen/StartMenu", "menublok").get<double>(), 1.0);
 }
 
-TEST(StartScreen, TwoCreditsRunTwoInstructionSequencesAndTheFirstLoadsTheCourse) {
-  // The second start comes after the first sequence has moved on to the brake panel.
-  constexpr long kFirst = 10, kSecond = 400;
+// A start that is already under way is not started again: further presses, with
+// credits left or not, spend nothing and start no second instruction sequence.
+TEST(StartScreen, StartPressesWhileTheGameIsStartingCostNothing) {
+  // The later presses come after the first sequence has moved on to the brake panel.
+  constexpr long kFirst = 10, kSecond = 400, kThird = 450;
   Script s;
-  s.Coin(2).Coin(4);
-  s.At(6, "dump field StartScreen/StartMenu menublok");
-  s.StartButton(kFirst).StartButton(kSecond);
-  // No credit is left: a third start does nothing.
-  s.StartButton(450);
-  s.At(452, "dump text CreditsText").At(452, "dump object PressPrompt");
+  s.Coin(2).Coin(4).Coin(6);
+  s.At(8, "dump field StartScreen/StartMenu menublok");
+  s.StartButton(kFirst);
+  s.At(kFirst + 2, "dump text CreditsText");
+  s.StartButton(kSecond).StartButton(kThird);
+  s.At(kThird + 2, "dump text CreditsText").At(kThird + 2, "dump field GlobalControl/GlobalControl licznik");
   for (long f : {kFirst + 352, kSecond + 2, kFirst + 652, kSecond + 352})
     for (const char* o : {"PanelHandlebar", "PanelBrake", "PanelPedals"}) s.At(f, std::string("dump object ") + o);
   s.At(kFirst + 1500, "dump object PanelTimer").At(kFirst + 1500, "dump object PanelGears");
@@ -127,18 +129,19 @@ TEST(StartScreen, TwoCreditsRunTwoInstructionSequencesAndTheFirstLoadsTheCourse)
   CabinetRun r = RunCabinet(kStart, s);
   ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
 
-  EXPECT_EQ(r.Field(6, "StartScreen/StartMenu", "menublok").get<double>(), 0.0) << "open while a start is possible";
-  EXPECT_EQ(r.Text(452, "CreditsText"), "KREDYTY 0");
-  EXPECT_FALSE(r.Active(452, "PressPrompt"));
+  EXPECT_EQ(r.Field(8, "StartScreen/StartMenu", "menublok").get<double>(), 0.0) << "open while a start is possible";
+  EXPECT_EQ(r.Text(kFirst + 2, "CreditsText"), "KREDYTY 2");
+  EXPECT_EQ(r.Text(kThird + 2, "CreditsText"), "KREDYTY 2") << "the later presses spend nothing";
+  EXPECT_EQ(r.Field(kThird + 2, "GlobalControl/GlobalControl", "licznik").get<double>(), 2.0);
 
   EXPECT_TRUE(r.Active(kFirst + 352, "PanelBrake"));
   EXPECT_FALSE(r.Active(kFirst + 352, "PanelHandlebar"));
-  // The second sequence shows its handlebar beside the first one's brake.
-  EXPECT_TRUE(r.Active(kSecond + 2, "PanelHandlebar"));
+  // No second sequence: its handlebar never appears beside the first one's brake.
+  EXPECT_FALSE(r.Active(kSecond + 2, "PanelHandlebar"));
   EXPECT_TRUE(r.Active(kSecond + 2, "PanelBrake"));
   EXPECT_TRUE(r.Active(kFirst + 652, "PanelPedals"));
   EXPECT_FALSE(r.Active(kFirst + 652, "PanelBrake"));
-  EXPECT_TRUE(r.Active(kSecond + 352, "PanelBrake")) << "the second sequence's brake panel";
+  EXPECT_FALSE(r.Active(kSecond + 352, "PanelBrake"));
   EXPECT_TRUE(r.Active(kSecond + 352, "PanelPedals"));
 
   EXPECT_TRUE(r.Active(kFirst + 1500, "PanelTimer"));
@@ -151,7 +154,8 @@ TEST(StartScreen, TwoCreditsRunTwoInstructionSequencesAndTheFirstLoadsTheCourse)
   EXPECT_EQ(r.SceneIndex(kFirst + kInstructionFrames), kStart);
   EXPECT_EQ(r.SceneIndex(kFirst + kInstructionFrames + 1), 2);
   EXPECT_EQ(r.SceneName(kFirst + kInstructionFrames + 1), "easy_course");
-  EXPECT_EQ(r.Field(kFirst + kInstructionFrames + 2, "GlobalControl/GlobalControl", "licznik").get<double>(), 0.0);
+  EXPECT_EQ(r.Field(kFirst + kInstructionFrames + 2, "GlobalControl/GlobalControl", "licznik").get<double>(), 2.0)
+      << "the credits left wait for the next visit";
 }
 
 struct Choice {

@@ -103,7 +103,42 @@ TEST_F(TiltTest, TheSettingsChooseTheSourceAndTheSensorsDirection) {
 
   Use({TiltSource::Off, 0.6f, 3.0f, 1.0f});
   Send(KeyDown(SDLK_e));
-  EXPECT_EQ(After(0.1f), Vector3{});
+  EXPECT_NEAR(After(0.1f).x, 0.0f, 1e-5);  // the tilt keys do nothing
+  EXPECT_EQ(input.tiltInUse(), TiltSource::Off);
+}
+
+// Without an accelerometer the device leans with the steering, so that tilt steering (the
+// stored default) does not pull the keys or the stick back toward straight ahead.
+TEST_F(TiltTest, WithoutAnAccelerometerTheDeviceLeansWithTheSteering) {
+  struct Case {
+    TiltSource source;
+    SDL_Keycode tiltKey;  // SDLK_UNKNOWN: none
+    float expected;
+  };
+  const Case cases[] = {
+      {TiltSource::Auto, SDLK_UNKNOWN, -1.0f},  // no sensor: the steering alone
+      {TiltSource::Keys, SDLK_UNKNOWN, -1.0f},
+      {TiltSource::Off, SDLK_UNKNOWN, -1.0f},
+      {TiltSource::Sensor, SDLK_UNKNOWN, -1.0f},  // asked for but not there
+      {TiltSource::Keys, SDLK_e, -0.4f},         // the tilt keys add to it
+  };
+  for (const Case& c : cases) {
+    Use({c.source, 0.6f, 100.0f, 1.0f});
+    Send(KeyDown(SDLK_LEFT));
+    if (c.tiltKey != SDLK_UNKNOWN) Send(KeyDown(c.tiltKey));
+    const Vector3 a = After(0.1f);
+    EXPECT_NEAR(a.x, c.expected, 1e-5) << static_cast<int>(c.source);
+    EXPECT_NEAR(a.magnitude(), 1.0f, 1e-5);
+    EXPECT_FLOAT_EQ(state.GetAxisRaw("Horizontal"), -1.0f);
+    Send(KeyUp(SDLK_LEFT));
+    if (c.tiltKey != SDLK_UNKNOWN) Send(KeyUp(c.tiltKey));
+    EXPECT_NEAR(After(1.0f).x, 0.0f, 1e-5) << "and levels out when let go";
+  }
+  // A real accelerometer is read as it is.
+  Use({TiltSource::Auto, 0.6f, 3.0f, 1.0f});
+  Send(KeyDown(SDLK_LEFT));
+  Send(DeviceAccelerometer(0, SDL_STANDARD_GRAVITY, 0));
+  EXPECT_NEAR(After(0.1f).x, 0.0f, 1e-5);
 }
 
 TEST_F(TiltTest, TheMouseAcrossTheWindowTiltsWhenAsked) {

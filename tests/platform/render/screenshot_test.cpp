@@ -1,7 +1,9 @@
 // Runs the windowed game on a virtual X display through the screens a player sees and
-// checks each saved frame: not blank, plenty of colours, and a named text drawn where the
+// checks each saved frame: not blank, plenty of colours, a named text drawn where the
 // window's layout file says it sits (sharp light-on-dark edges inside its rectangle, far
-// more than around it). The pictures stay in the build folder's screenshots/ to look at.
+// more than around it), and every drawn text whole: its glyphs inside its box, inside
+// what it is written on and inside the window, and clear of every other text of its
+// layer. The pictures stay in the build folder's screenshots/ to look at.
 
 #include <gtest/gtest.h>
 
@@ -88,7 +90,54 @@ struct Shot {
   std::string shows;              // part of what it says ("" for anything)
   bool scenery;                   // a course: sky above, ground below
   int width = 1280, height = 720;  // a window resized half way there ends at this size
+  std::string script = "";         // a scenario of its own, written for the run ("" for none)
 };
+
+struct Rect {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+Rect RectOf(const nlohmann::json& r) {
+  const double x = r[0], y = r[1], w = r[2], h = r[3];
+  return {x, y, x + w, y + h};
+}
+
+// `inner` lies in `outer`, give or take `slack` pixels.
+bool Inside(const Rect& inner, const Rect& outer, double slack) {
+  return inner.x0 >= outer.x0 - slack && inner.y0 >= outer.y0 - slack && inner.x1 <= outer.x1 + slack &&
+         inner.y1 <= outer.y1 + slack;
+}
+
+bool Overlap(const Rect& a, const Rect& b, double slack) {
+  return a.x0 < b.x1 - slack && b.x0 < a.x1 - slack && a.y0 < b.y1 - slack && b.y0 < a.y1 - slack;
+}
+
+std::string Describe(const nlohmann::json& t) {
+  return t["name"].get<std::string>() + " \"" + t["text"].get<std::string>() + "\" " + t["ink"].dump();
+}
+
+// Every text of the layout whole and on its own: what a player would see cut or written over.
+std::vector<std::string> LayoutFaults(const nlohmann::json& placed) {
+  std::vector<std::string> faults;
+  const Rect window{0, 0, placed["width"].get<double>(), placed["height"].get<double>()};
+  std::vector<const nlohmann::json*> drawn;
+  for (const auto& t : placed["texts"]) {
+    if (t["text"].get<std::string>().empty()) continue;
+    const Rect ink = RectOf(t["ink"]);
+    if (!Inside(ink, RectOf(t["rect"]), 2)) faults.push_back(Describe(t) + " sticks out of its box " + t["rect"].dump());
+    if (!Inside(ink, RectOf(t["panel"]), 2))
+      faults.push_back(Describe(t) + " sticks out of what it is written on " + t["panel"].dump());
+    if (!Inside(ink, window, 0)) faults.push_back(Describe(t) + " is cut by the window's edge");
+    drawn.push_back(&t);
+  }
+  for (std::size_t i = 0; i < drawn.size(); ++i)
+    for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+      const nlohmann::json &a = *drawn[i], &b = *drawn[j];
+      if (a["layer"] != b["layer"]) continue;  // a modal card over a dimmed screen
+      if (Overlap(RectOf(a["ink"]), RectOf(b["ink"]), 1)) faults.push_back(Describe(a) + " overlaps " + Describe(b));
+    }
+  return faults;
+}
 
 TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
@@ -96,7 +145,7 @@ TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
   const std::filesystem::path folder = TRAILRIDER_SCREENSHOT_DIR;
   std::filesystem::create_directories(folder);
   const std::string fixtures = test::FixturePath("screenshots").string();
-  const std::vector<Shot> shots = {
+  std::vector<Shot> shots = {
       {"main_menu", {"--scene", "0"}, 60, "CoinLabel", "0", false},
       {"shop", {"--scene", "0", "--script", fixtures + "/shop.scenario"}, 60, "ShopTitle", "PARTS SHOP", false},
       {"course1_ride", {"--scene", "1", "--autopilot", "--script", fixtures + "/ride.scenario"}, 480, "ProgressText",
@@ -104,9 +153,39 @@ TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
       {"result_end_of_time", {"--scene", "1", "--script", fixtures + "/end_of_time.scenario"}, 500, "gameOver",
        "GAME OVER", true},
       {"cabinet_start", {"--flow", "cabinet", "--scene", "1"}, 60, "CreditsText", "KREDYTY", false},
+      {"cabinet_start_price", {"--flow", "cabinet", "--script", fixtures + "/cabinet_price.scenario"}, 60, "PriceText",
+       "2 COINS 1 CREDIT", false},
+      // The operator's service menu, page by page.
+      {"cabinet_service_bookkeeping", {"--flow", "cabinet", "--scene", "7", "--script", fixtures + "/service_book.scenario"},
+       60, "BookLabel0", "COINS INSERTED", false},
+      {"cabinet_service_settings",
+       {"--flow", "cabinet", "--scene", "7", "--script", fixtures + "/service_settings.scenario"}, 60, "ServicePriceText",
+       "2 COINS 1 CREDIT", false},
+      {"cabinet_service_input_test",
+       {"--flow", "cabinet", "--scene", "7", "--script", fixtures + "/service_input.scenario"}, 400, "StuckText",
+       "STUCK: COIN", false},
+      {"cabinet_service_reset", {"--flow", "cabinet", "--scene", "7", "--script", fixtures + "/service_reset.scenario"},
+       60, "ResetQuestion", "CLEAR THE COUNTS", false},
       // The renderer, the interface and the layout follow a window the player resizes.
       {"course1_resized", {"--scene", "1"}, 60, "ProgressText", "km", true, 800, 600},
+      // Every notice of the ride at once stacks, at 16:9 and at 4:3.
+      {"notices", {"--scene", "1", "--script", fixtures + "/notices.scenario"}, 60, "Notice", "CHECKPOINT", true},
+      {"notices_4x3", {"--scene", "1", "--script", fixtures + "/notices.scenario"}, 60, "StartPrompt", "HOLD GAS", true,
+       800, 600},
+      {"result_win", {"--scene", "1", "--script", fixtures + "/win.scenario"}, 120, "WinCoins", "COINS EARNED", true},
+      {"result_end_of_time_1920", {"--scene", "1", "--script", fixtures + "/end_of_time.scenario"}, 500, "LossTime",
+       "TIME", true, 1920, 1080},
+      {"main_menu_4x3", {"--scene", "0"}, 60, "StartButon", "PLAY", false, 1024, 768},
   };
+  // The cabinet's instruction panels, each at the sizes of a cabinet monitor and a desktop.
+  const std::vector<std::tuple<std::string, std::string, int, int>> panels = {
+      {"Handlebar", "SKRECAJ", 800, 600}, {"Brake", "HAMUJE", 800, 600},   {"Pedals", "PEDALUJ", 1024, 768},
+      {"Button", "DOPALACZA", 1280, 720}, {"Timer", "CZASU", 1920, 1080}, {"Brake", "HAMUJE", 1920, 1080}};
+  for (const auto& [panel, says, w, h] : panels) {
+    shots.push_back({"cabinet_" + panel + "_" + std::to_string(w) + "x" + std::to_string(h),
+                     {"--flow", "cabinet", "--scene", "1"}, 30, "Panel" + panel + "Text", says, false, w, h,
+                     "5 activate InstructionBackground 1\n5 activate Panel" + panel + " 1\n"});
+  }
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.name);
     test::TempFolder dir;
@@ -120,9 +199,10 @@ TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
                       (shot.width != 1280 || shot.height != 720
                            ? " TRAILRIDER_SCREENSHOT_RESIZE=" + std::to_string(shot.width) + "x" + std::to_string(shot.height)
                            : std::string()) +
-                      " xvfb-run -a -s '-screen 0 1280x720x24' " + test::ShellQuote(TRAILRIDER_BIN) +
+                      " xvfb-run -a -s '-screen 0 1920x1080x24' " + test::ShellQuote(TRAILRIDER_BIN) +
                       " --size 1280x720 --frame-dt 0.0166666667 --data-dir " + test::ShellQuote((dir / "data").string());
     for (const std::string& a : shot.args) cmd += " " + test::ShellQuote(a);
+    if (!shot.script.empty()) cmd += " --script " + test::ShellQuote(dir.Write("shot.scenario", shot.script).string());
     cmd += " >" + test::ShellQuote((dir / "out").string()) + " 2>" + test::ShellQuote((dir / "err").string()) + " </dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << test::ReadFile(dir / "err");
 
@@ -154,6 +234,7 @@ TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
         others.push_back(BoxOf(t["rect"], image));
     }
     ASSERT_NE(text, nullptr) << shot.text << " is not drawn; layout: " << placed.dump();
+    for (const std::string& fault : LayoutFaults(placed)) ADD_FAILURE() << fault;
     EXPECT_NE((*text)["text"].get<std::string>().find(shot.shows), std::string::npos) << (*text)["text"];
     const Box box = BoxOf((*text)["rect"], image);
     ASSERT_GT(box.x1 - box.x0, 4);
