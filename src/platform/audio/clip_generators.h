@@ -3,6 +3,8 @@
 // synth::kSampleRate; the library scales it to its level and turns it into PCM.
 // Loops come back exactly periodic: their last sample leads straight into the first.
 
+#include <string_view>
+
 #include "platform/audio/synth.h"
 
 namespace tr::clips {
@@ -46,5 +48,7 @@ Signal MusicMountain(Random& random);
 Signal MusicVillage(Random& random);
 Signal MusicCity(Random& random);
 Signal MusicAttract(Random& random);
+// A theme's length in seconds, known without making it (0 for a name that is no theme).
+double MusicSeconds(std::string_view clip);
 
 }  // namespace tr::clips

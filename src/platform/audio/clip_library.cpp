@@ -93,6 +93,14 @@ const AudioClip& ClipLibrary::Get(std::string_view name) {
   return *clip;
 }
 
+float ClipLibrary::LengthSeconds(std::string_view name) {
+  const Recipe* recipe = FindRecipe(name);
+  if (!recipe) return -1.0f;
+  if (recipe->info.kind == ClipKind::Music && !clips_.contains(name))
+    return static_cast<float>(clips::MusicSeconds(name));
+  return Find(name)->lengthSeconds();
+}
+
 void ClipLibrary::GenerateAll() {
   // Music waits for its scene (see OpenAlDevice::PreloadClips).
   for (const ClipInfo& info : kCatalogue)

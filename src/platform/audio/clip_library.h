@@ -37,6 +37,10 @@ class ClipLibrary {
   // Throws UnknownClip for a name the library does not know.
   const AudioClip& Get(std::string_view name);
   void GenerateAll();
+  // A clip's length without making it where that is known (the music), else made and
+  // measured; negative for a name the library does not know. For a silent device, which
+  // only keeps time.
+  float LengthSeconds(std::string_view name);
   std::size_t generatedCount() const { return clips_.size(); }
 
  private:

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <array>
-#include <string_view>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/clip_generators.h"
@@ -141,7 +141,7 @@ struct Section {
 
 struct ThemeSpec {
   double bpm;
-  int tonic;   // MIDI note of the key's root, in the bass register
+  int tonic;  // MIDI note of the key's root, in the bass register
   bool minor;
   std::array<Section, 4> sections;  // I, A, B, C
   std::string_view form;            // the order of the sections
@@ -188,10 +188,12 @@ void Backing(Loop& loop, double origin, const ThemeSpec& spec, const Section& se
     for (int step = 0; step < 8; ++step) {
       if (section.energy == 0 || spec.groove == Groove::Brushed || spec.groove == Groove::Shuffle) {
         const double swing = spec.groove == Groove::Shuffle && step % 2 ? 0.16 : 0.0;
-        loop.Add(b0 + 0.5 * step + swing, Pluck(chord[arp[static_cast<std::size_t>(step)]] + 12, loop.beats(0.42), spec.pluckWidth),
-                 0.13f);
+        loop.Add(b0 + 0.5 * step + swing,
+                 Pluck(chord[arp[static_cast<std::size_t>(step)]] + 12, loop.beats(0.42), spec.pluckWidth), 0.13f);
       } else if (step % 2 == 1) {
-        for (int k = 0; k < 3; ++k) loop.Add(b0 + 0.5 * step, Pluck(chord[static_cast<std::size_t>(k)] + 12, loop.beats(0.3), spec.pluckWidth), 0.07f);
+        for (int k = 0; k < 3; ++k)
+          loop.Add(b0 + 0.5 * step, Pluck(chord[static_cast<std::size_t>(k)] + 12, loop.beats(0.3), spec.pluckWidth),
+                   0.07f);
       }
     }
     if (section.energy == 0) continue;
@@ -253,8 +255,8 @@ void Backing(Loop& loop, double origin, const ThemeSpec& spec, const Section& se
 // A lead melody over one occurrence of a section: chord tones on the strong beats,
 // steps of the scale between, a rhythm picked bar by bar; `random` makes each pass its own.
 void Melody(Loop& loop, double origin, const ThemeSpec& spec, const Section& section, Random& random) {
-  static constexpr std::array<std::array<double, 4>, 4> kRhythms{{
-      {1.0, 1.0, 1.0, 1.0}, {1.5, 0.5, 1.0, 1.0}, {0.5, 0.5, 1.0, 2.0}, {2.0, 1.0, 0.5, 0.5}}};
+  static constexpr std::array<std::array<double, 4>, 4> kRhythms{
+      {{1.0, 1.0, 1.0, 1.0}, {1.5, 0.5, 1.0, 1.0}, {0.5, 0.5, 1.0, 2.0}, {2.0, 1.0, 0.5, 0.5}}};
   int degree = section.degrees[0] + 7;
   for (int bar = 0; bar < 4; ++bar) {
     const auto& rhythm = kRhythms[static_cast<std::size_t>(random.Uniform() * 4.0f) % 4];
@@ -274,7 +276,8 @@ void Melody(Loop& loop, double origin, const ThemeSpec& spec, const Section& sec
       }
       const double length = std::min(rhythm[k], 4.0 - beat);
       if (!(bar == 3 && k == rhythm.size() - 1 && random.Uniform() < 0.5f))  // breathe now and then
-        loop.Add(origin + 4.0 * bar + beat, Lead(ScaleNote(spec, degree) + 24, loop.beats(length * 0.92)), spec.leadGain);
+        loop.Add(origin + 4.0 * bar + beat, Lead(ScaleNote(spec, degree) + 24, loop.beats(length * 0.92)),
+                 spec.leadGain);
       beat += length;
     }
   }
@@ -302,84 +305,139 @@ Signal Theme(const ThemeSpec& spec, Random& random) {
   for (int i = 0; i < count; ++i) {
     const char letter = spec.form[static_cast<std::size_t>(i)];
     const Section& section = spec.sections[static_cast<std::size_t>(SectionIndex(letter))];
-    AddWrapped(out, backing[static_cast<std::size_t>(SectionIndex(letter))], sectionSamples * static_cast<std::size_t>(i));
+    AddWrapped(out, backing[static_cast<std::size_t>(SectionIndex(letter))],
+               sectionSamples * static_cast<std::size_t>(i));
     const double origin = static_cast<double>(sectionBeats * i);
     if (section.energy >= 1 && letter != 'I') Melody(extras, origin, spec, section, random);
     if (section.energy >= 2) extras.Add(origin, kit.crash, 0.12f);
     // A fill into a change of section.
     const char next = spec.form[static_cast<std::size_t>((i + 1) % count)];
     if (next != letter && section.energy >= 1)
-      for (int k = 0; k < 4; ++k) extras.Add(origin + 15.0 + 0.25 * k, kit.snare, 0.12f + 0.05f * static_cast<float>(k));
+      for (int k = 0; k < 4; ++k)
+        extras.Add(origin + 15.0 + 0.25 * k, kit.snare, 0.12f + 0.05f * static_cast<float>(k));
   }
   const Signal more = extras.Take();
   for (std::size_t i = 0; i < out.size() && i < more.size(); ++i) out[i] += more[i];
   return out;
 }
 
+// The themes by clip name.
+struct NamedTheme {
+  std::string_view clip;
+  ThemeSpec spec;
+};
+
+const std::array<NamedTheme, 8>& Themes() {
+  static const std::array<NamedTheme, 8> kThemes{{
+      // Relaxed: 96 bpm in C major, brushed drums, plucked arpeggios.
+      {"music-menu",
+       {96,
+        36,
+        false,
+        {{{{{0, 5, 3, 4}}, 0}, {{{0, 5, 3, 4}}, 1}, {{{3, 4, 2, 5}}, 2}, {{{5, 3, 1, 4}}, 1}}},
+        "IAABACAB",
+        Groove::Brushed,
+        0.35,
+        0.08f}},
+      // Driving rock in A minor: the ride theme scenes without a mood of their own play.
+      {"music-ride",
+       {140,
+        33,
+        true,
+        {{{{{0, 5, 2, 6}}, 0}, {{{0, 5, 2, 6}}, 1}, {{{5, 2, 6, 0}}, 2}, {{{3, 4, 0, 4}}, 2}}},
+        "IAABABCBAB",
+        Groove::Rock,
+        0.5,
+        0.1f}},
+      // Morning meadow: bright and light, 112 bpm in G major, brushed.
+      {"music-meadow",
+       {112,
+        31,
+        false,
+        {{{{{0, 3, 4, 0}}, 0}, {{{0, 3, 4, 0}}, 1}, {{{3, 4, 5, 4}}, 2}, {{{5, 3, 0, 4}}, 1}}},
+        "IAABABCBA",
+        Groove::Brushed,
+        0.25,
+        0.1f}},
+      // River valley: flowing, 104 bpm in D major, swung.
+      {"music-valley",
+       {104,
+        38,
+        false,
+        {{{{{0, 4, 5, 3}}, 0}, {{{0, 4, 5, 3}}, 1}, {{{3, 0, 4, 5}}, 2}, {{{1, 4, 0, 4}}, 1}}},
+        "IAABACBA",
+        Groove::Shuffle,
+        0.4,
+        0.09f}},
+      // Rocky climb: hard-driving, 136 bpm in E minor.
+      {"music-mountain",
+       {136,
+        28,
+        true,
+        {{{{{0, 0, 5, 6}}, 0}, {{{0, 5, 6, 4}}, 1}, {{{5, 6, 0, 0}}, 2}, {{{3, 4, 5, 6}}, 2}}},
+        "IAABABCBAB",
+        Groove::Rock,
+        0.55,
+        0.11f}},
+      // Evening village: folky and warm, 118 bpm in F major, swung.
+      {"music-village",
+       {118,
+        29,
+        false,
+        {{{{{0, 4, 3, 4}}, 0}, {{{0, 4, 3, 4}}, 1}, {{{3, 0, 1, 4}}, 2}, {{{5, 2, 3, 4}}, 1}}},
+        "IAABABCBA",
+        Groove::Shuffle,
+        0.3,
+        0.1f}},
+      // City: four on the floor, 124 bpm in A minor.
+      {"music-city",
+       {124,
+        33,
+        true,
+        {{{{{0, 6, 5, 6}}, 0}, {{{0, 6, 5, 6}}, 1}, {{{5, 3, 0, 4}}, 2}, {{{3, 3, 4, 4}}, 2}}},
+        "IAABABCBAB",
+        Groove::FourOnTheFloor,
+        0.45,
+        0.1f}},
+      // Cabinet attract screen: an arcade anthem, 132 bpm in C minor.
+      {"music-attract",
+       {132,
+        36,
+        true,
+        {{{{{0, 5, 6, 4}}, 0}, {{{0, 5, 6, 4}}, 2}, {{{5, 6, 0, 0}}, 2}, {{{3, 4, 5, 4}}, 1}}},
+        "IAABABCBAB",
+        Groove::FourOnTheFloor,
+        0.3,
+        0.11f}},
+  }};
+  return kThemes;
+}
+
+const ThemeSpec& SpecFor(std::string_view clip) {
+  for (const NamedTheme& t : Themes())
+    if (t.clip == clip) return t.spec;
+  return Themes()[0].spec;
+}
+
 }  // namespace
 
-// Relaxed: 96 bpm in C major, brushed drums, plucked arpeggios.
-Signal MusicMenu(Random& random) {
-  const ThemeSpec spec{96, 36, false,
-                       {{{{{0, 5, 3, 4}}, 0}, {{{0, 5, 3, 4}}, 1}, {{{3, 4, 2, 5}}, 2}, {{{5, 3, 1, 4}}, 1}}},
-                       "IAABACAB", Groove::Brushed, 0.35, 0.08f};
-  return Theme(spec, random);
+double MusicSeconds(std::string_view clip) {
+  for (const NamedTheme& t : Themes())
+    if (t.clip == clip) {
+      // Exactly the length Theme() makes: whole sections of sixteen beats.
+      const double beats = 16.0 * static_cast<double>(t.spec.form.size());
+      return static_cast<double>(Samples(beats * 60.0 / t.spec.bpm)) / kSampleRate;
+    }
+  return 0.0;
 }
 
-// Driving rock in A minor: the ride theme scenes without a mood of their own play.
-Signal MusicRide(Random& random) {
-  const ThemeSpec spec{140, 33, true,
-                       {{{{{0, 5, 2, 6}}, 0}, {{{0, 5, 2, 6}}, 1}, {{{5, 2, 6, 0}}, 2}, {{{3, 4, 0, 4}}, 2}}},
-                       "IAABABCBAB", Groove::Rock, 0.5, 0.1f};
-  return Theme(spec, random);
-}
-
-// Morning meadow: bright and light, 112 bpm in G major, brushed.
-Signal MusicMeadow(Random& random) {
-  const ThemeSpec spec{112, 31, false,
-                       {{{{{0, 3, 4, 0}}, 0}, {{{0, 3, 4, 0}}, 1}, {{{3, 4, 5, 4}}, 2}, {{{5, 3, 0, 4}}, 1}}},
-                       "IAABABCBA", Groove::Brushed, 0.25, 0.1f};
-  return Theme(spec, random);
-}
-
-// River valley: flowing, 104 bpm in D major, swung.
-Signal MusicValley(Random& random) {
-  const ThemeSpec spec{104, 38, false,
-                       {{{{{0, 4, 5, 3}}, 0}, {{{0, 4, 5, 3}}, 1}, {{{3, 0, 4, 5}}, 2}, {{{1, 4, 0, 4}}, 1}}},
-                       "IAABACBA", Groove::Shuffle, 0.4, 0.09f};
-  return Theme(spec, random);
-}
-
-// Rocky climb: hard-driving, 136 bpm in E minor.
-Signal MusicMountain(Random& random) {
-  const ThemeSpec spec{136, 28, true,
-                       {{{{{0, 0, 5, 6}}, 0}, {{{0, 5, 6, 4}}, 1}, {{{5, 6, 0, 0}}, 2}, {{{3, 4, 5, 6}}, 2}}},
-                       "IAABABCBAB", Groove::Rock, 0.55, 0.11f};
-  return Theme(spec, random);
-}
-
-// Evening village: folky and warm, 118 bpm in F major, swung.
-Signal MusicVillage(Random& random) {
-  const ThemeSpec spec{118, 29, false,
-                       {{{{{0, 4, 3, 4}}, 0}, {{{0, 4, 3, 4}}, 1}, {{{3, 0, 1, 4}}, 2}, {{{5, 2, 3, 4}}, 1}}},
-                       "IAABABCBA", Groove::Shuffle, 0.3, 0.1f};
-  return Theme(spec, random);
-}
-
-// City: four on the floor, 124 bpm in A minor.
-Signal MusicCity(Random& random) {
-  const ThemeSpec spec{124, 33, true,
-                       {{{{{0, 6, 5, 6}}, 0}, {{{0, 6, 5, 6}}, 1}, {{{5, 3, 0, 4}}, 2}, {{{3, 3, 4, 4}}, 2}}},
-                       "IAABABCBAB", Groove::FourOnTheFloor, 0.45, 0.1f};
-  return Theme(spec, random);
-}
-
-// Cabinet attract screen: an arcade anthem, 132 bpm in C minor.
-Signal MusicAttract(Random& random) {
-  const ThemeSpec spec{132, 36, true,
-                       {{{{{0, 5, 6, 4}}, 0}, {{{0, 5, 6, 4}}, 2}, {{{5, 6, 0, 0}}, 2}, {{{3, 4, 5, 4}}, 1}}},
-                       "IAABABCBAB", Groove::FourOnTheFloor, 0.3, 0.11f};
-  return Theme(spec, random);
-}
+Signal MusicMenu(Random& random) { return Theme(SpecFor("music-menu"), random); }
+Signal MusicRide(Random& random) { return Theme(SpecFor("music-ride"), random); }
+Signal MusicMeadow(Random& random) { return Theme(SpecFor("music-meadow"), random); }
+Signal MusicValley(Random& random) { return Theme(SpecFor("music-valley"), random); }
+Signal MusicMountain(Random& random) { return Theme(SpecFor("music-mountain"), random); }
+Signal MusicVillage(Random& random) { return Theme(SpecFor("music-village"), random); }
+Signal MusicCity(Random& random) { return Theme(SpecFor("music-city"), random); }
+Signal MusicAttract(Random& random) { return Theme(SpecFor("music-attract"), random); }
 
 }  // namespace tr::clips

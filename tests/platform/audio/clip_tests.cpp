@@ -200,6 +200,8 @@ TEST_F(ClipLibraryTest, MusicRunsOverAMinuteBeforeItRepeatsAndHasSections) {
     if (info.kind != ClipKind::Music) continue;
     SCOPED_TRACE(std::string(info.name));
     const AudioClip& clip = library().Get(info.name);
+    // A silent device keeps the music's time from its length alone, known before it is made.
+    EXPECT_FLOAT_EQ(ClipLibrary().LengthSeconds(info.name), clip.lengthSeconds());
     const std::vector<float> s = ToFloat(clip.samples);
     const std::size_t frame = static_cast<std::size_t>(clip.sampleRate) / 20;  // 50 ms
     std::vector<double> level;

@@ -29,8 +29,9 @@ RgbImage ContactSheet(const std::vector<DecodedPng>& pictures, int columns, int 
               ++n;
             }
           sheet.pixels[(static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(sheet.width) +
-                        static_cast<std::size_t>(x0 + x)) * 3 + static_cast<std::size_t>(c)] =
-              static_cast<std::uint8_t>(n > 0 ? sum / n : 0);
+                        static_cast<std::size_t>(x0 + x)) *
+                           3 +
+                       static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(n > 0 ? sum / n : 0);
         }
   }
   return sheet;
@@ -54,6 +55,8 @@ MeanColor MeanOf(const DecodedPng& png, int y0, int y1) {
   return m;
 }
 
-double MeanColor::DistanceTo(const MeanColor& o) const { return std::sqrt((r - o.r) * (r - o.r) + (g - o.g) * (g - o.g) + (b - o.b) * (b - o.b)); }
+double MeanColor::DistanceTo(const MeanColor& o) const {
+  return std::sqrt((r - o.r) * (r - o.r) + (g - o.g) * (g - o.g) + (b - o.b) * (b - o.b));
+}
 
 }  // namespace tr::test
