@@ -586,7 +586,7 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
     avoid = []
     landmark = places.dress(theme, objects, road, land, half_width, rand,
                             {"river": river, "village": village, "walls": walls, "city": city}, avoid)
-    objects += places.views(road, landmark)
+    objects += places.views(road, landmark, theme)
 
     # Scenery: no colliders, off the road.
     clear = half_width + 5.0

@@ -535,9 +535,10 @@ def _view(name, at, target, lift):
             "components": [comp("GroundPlacement", lift=lift), comp("Camera", fieldOfView=62)]}
 
 
-def views(road, landmark):
+def views(road, landmark, theme=None):
     """Three cameras for pictures of the place, switched on by a script: behind the start
-    line with the vehicle in view, half way round, and at the landmark."""
+    line with the vehicle in view, half way round, and at the landmark (on the climb: from
+    the summit, looking down the road that came up)."""
     start, _, _ = road.at(road.length - 14)
     ahead, _, _ = road.at(30)
     mid, _, _ = road.at(road.length * 0.5 - 16)
@@ -549,5 +550,9 @@ def views(road, landmark):
                    key=lambda d: math.hypot(road.at(d)[0][0] - landmark[0], road.at(d)[0][2] - landmark[1]))
         p, _, _ = road.at(best - 40)
         q, _, _ = road.at(best)
-        out.append(_view("ViewLandmark", p, (landmark[0], q[1] + 4, landmark[1]), 5.0))
+        if theme == "mountain":
+            below, _, _ = road.at(best - 260)
+            out.append(_view("ViewLandmark", (landmark[0], q[1], landmark[1]), below, 9.0))
+        else:
+            out.append(_view("ViewLandmark", p, (landmark[0], q[1] + 4, landmark[1]), 5.0))
     return out
