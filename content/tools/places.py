@@ -118,10 +118,13 @@ def _valley(out, road, land, half_width, rand, river, avoid):
     out.append({"name": "Ford", "position": [_r(fx), _r(fy + 0.8), _r(fz)], "rotation": [0, _r(fyaw), 0],
                 "components": [comp("BoxCollider", size=[2 * half_width + 4, 2.5, 2 * hw + 2], isTrigger=True),
                                comp("WaterVolume", drag=0.45, surface=_r(level), splash="@Splash")]})
+    # Spray thrown up either side of the wheels and a wash round the vehicle.
     out.append({"name": "Splash", "active": False, "components": [
-        shape("Sphere", (2.6, 1.2, 2.0), (0, 0.4, 0), (0.92, 0.96, 1.0), glow=True, alpha=0.55),
-        shape("Sphere", (1.4, 1.8, 1.2), (-1.2, 0.9, -0.6), (0.95, 0.98, 1.0), glow=True, alpha=0.45),
-        shape("Sphere", (1.2, 1.5, 1.1), (1.3, 0.8, -0.8), (0.95, 0.98, 1.0), glow=True, alpha=0.45)]})
+        shape("Cylinder", (3.4, 0.25, 4.4), (0, 0.1, 0), (0.9, 0.95, 1.0), glow=True, alpha=0.45),
+        shape("Cone", (0.9, 1.6, 0.7), (-1.1, 0.7, 0.9), (0.95, 0.98, 1.0), glow=True, alpha=0.45, rotation=[0, 0, 25]),
+        shape("Cone", (0.9, 1.6, 0.7), (1.1, 0.7, 0.9), (0.95, 0.98, 1.0), glow=True, alpha=0.45, rotation=[0, 0, -25]),
+        shape("Cone", (0.8, 1.3, 0.7), (-1.1, 0.6, -1.0), (0.95, 0.98, 1.0), glow=True, alpha=0.4, rotation=[0, 0, 30]),
+        shape("Cone", (0.8, 1.3, 0.7), (1.1, 0.6, -1.0), (0.95, 0.98, 1.0), glow=True, alpha=0.4, rotation=[0, 0, -30])]})
     for side in (-1, 1):
         (x, _, z), yaw = road.beside(river["ford"], side * (half_width + 0.5))
         out.append({"name": "FordFoam%d" % (side + 1), "position": [_r(x), _r(level + 0.01), _r(z)],
