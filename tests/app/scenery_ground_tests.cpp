@@ -26,6 +26,7 @@
 #include "platform/render/mesh_shape.h"
 #include "platform/store/preference_store.h"
 #include "run_game.h"
+#include "scenes/scene_file.h"
 #include "scenes/scene_list.h"
 
 namespace tr {
@@ -108,6 +109,37 @@ TEST_P(SceneryGround, EveryGroundedObjectStandsOnTheTerrainWithin5Centimetres) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFlows, SceneryGround, ::testing::Values("phone", "cabinet"));
+
+// The edges of the rule, on a small scene: where two terrains overlap an object stands on
+// the higher; outside every terrain it keeps the height it was given; `lift` raises it;
+// its collider is where it is drawn.
+TEST_F(SceneryGround, PlacementTakesTheHigherTerrainKeepsHeightOutsideAndLifts) {
+  const std::string text = R"({"name": "placement", "objects": [
+    {"name": "Low", "position": [0, 0, 0], "components": [{"type": "Terrain", "fields": {"size": [100, 100], "hillHeight": 0}}]},
+    {"name": "High", "position": [30, 2, 0], "components": [{"type": "Terrain", "fields": {"size": [20, 20], "hillHeight": 0}}]},
+    {"name": "OnLow", "position": [-20, 9, 0], "components": [{"type": "GroundPlacement"}]},
+    {"name": "OnBoth", "position": [30, -5, 0], "components": [{"type": "GroundPlacement"},
+      {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}]},
+    {"name": "Lifted", "position": [-20, 0, 20], "components": [{"type": "GroundPlacement", "fields": {"lift": 0.9}}]},
+    {"name": "Outside", "position": [500, 7, 0], "components": [{"type": "GroundPlacement"}]}
+  ]})";
+  SceneList scenes = SceneList::Load(SceneListPath("phone"), registry);
+  Engine engine{EngineServices{.prefs = &prefs, .device = &device, .log = &log, .scenes = &scenes}};
+  RunFacilities facilities{engine, data.path()};
+  engine.SetService<AudioDevice>(audio.get());
+  engine.ReplaceScene(BuildSceneFromText(engine, registry, text, "placement.json", -1));
+  engine.RunFrame(1.0 / 60.0);
+  auto y = [&](const char* name) { return engine.FindByName(name)->position().y; };
+  EXPECT_NEAR(y("OnLow"), -0.05, 1e-4) << "the flat land's base height";
+  EXPECT_NEAR(y("OnBoth"), 2.0 - 0.05, 1e-4) << "the higher of two terrains";
+  EXPECT_NEAR(y("Lifted"), -0.05 + 0.9, 1e-4);
+  EXPECT_FLOAT_EQ(y("Outside"), 7.0f) << "no terrain under it: left where it was";
+  // The collider went with it: a ray from above meets the box's top, half a metre up.
+  PhysicsScene& physics = *engine.FindService<PhysicsScene>();
+  const std::optional<RayHit> hit = physics.world().RayCast({30, 10, 0}, {0, -1, 0}, 20.0f);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_NEAR(hit->point.y, 2.0 - 0.05 + 0.5, 1e-3);
+}
 
 }  // namespace
 }  // namespace tr
