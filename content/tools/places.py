@@ -434,9 +434,14 @@ def _city(out, city, road, land, half_width, rand, avoid):
     n = 0
     for b, (x0, z0, x1, z1) in enumerate(city["blocks"]):
         cx, cz, w, dpt = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
-        # The pavement and its kerb: one raised slab for the block, a darker rim round it.
+        # The pavement round the block (the buildings cover the rest) and its kerb, a
+        # lighter rim; only a ring, so few pixels are drawn twice under the buildings.
+        walk = 5.0
         out.append(grounded("Pavement%02d" % b, cx, cz, [
-            shape("Box", (w, 0.3, dpt), (0, 0.0, 0), (0.62, 0.61, 0.58)),
+            shape("Box", (w, 0.3, walk), (0, 0.0, -dpt / 2 + walk / 2), (0.62, 0.61, 0.58)),
+            shape("Box", (w, 0.3, walk), (0, 0.0, dpt / 2 - walk / 2), (0.62, 0.61, 0.58)),
+            shape("Box", (walk, 0.3, dpt - 2 * walk), (-w / 2 + walk / 2, 0.0, 0), (0.62, 0.61, 0.58)),
+            shape("Box", (walk, 0.3, dpt - 2 * walk), (w / 2 - walk / 2, 0.0, 0), (0.62, 0.61, 0.58)),
             shape("Box", (w + 0.5, 0.24, 0.35), (0, 0.0, -dpt / 2), (0.78, 0.77, 0.74)),
             shape("Box", (w + 0.5, 0.24, 0.35), (0, 0.0, dpt / 2), (0.78, 0.77, 0.74)),
             shape("Box", (0.35, 0.24, dpt + 0.5), (-w / 2, 0.0, 0), (0.78, 0.77, 0.74)),
