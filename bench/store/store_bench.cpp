@@ -1,6 +1,7 @@
 #include "platform/store/preference_store.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <stdlib.h>
 
@@ -79,5 +80,28 @@ void BM_UnchangedWrite(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UnchangedWrite);
+
+// A frame's commit while another program holds the write lock: the frame waits at most
+// PreferenceStore::kFrameLockWait and keeps its change for a later frame.
+void BM_FrameCommitUnderAnotherProgramsLock(benchmark::State& state) {
+  BenchStore bench;
+  FillLikeAPlayer(bench.Store());
+  sqlite3* other = nullptr;
+  sqlite3_open((bench.Store().File()).c_str(), &other);
+  sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+  int value = 0;
+  for (auto _ : state) {
+    tr::PreferenceStore::WriteGroup frame(bench.Store());
+    bench.Store().SetInt("Coins", ++value);
+    try {
+      frame.Commit();
+    } catch (const tr::StoreBusyError&) {
+      // what every frame meets while the lock holds
+    }
+  }
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+}
+BENCHMARK(BM_FrameCommitUnderAnotherProgramsLock)->Unit(benchmark::kMillisecond);
 
 }  // namespace

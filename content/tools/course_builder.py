@@ -90,6 +90,14 @@ def button(name, target, press, release=None, tag=None):
     return o
 
 
+def _both(o, first, second):
+    """The button `o` bound to the same operations on a second object as on the first."""
+    fields = o["components"][0]["fields"]
+    for key in ("onPress", "onRelease"):
+        fields[key] = fields.get(key, []) + [op.replace(first + "/", second + "/", 1) for op in fields.get(key, [])]
+    return o
+
+
 # The result panels come between rides, so their buttons offer an interstitial before
 # they leave the course; the ride counter decides whether one shows: going back to the
 # menu after the first ride since the menu, riding again from the second ride on.
@@ -183,7 +191,8 @@ def course(straight=220.0, radius=45.0, seconds=30, minutes=0, czasdodany=1, nag
         button("BrakeArrows", "Controls/OblusgaGazu", "Hamulec", "KoniecHamulec"),
         button("BoostButton", "Controls/OblusgaGazu", "Boost", tag="Boost"),
         text("BoostCount", tag="BoostText"),
-        button("ResetButton", "Player/CarSelfRighting", "Resetuj", "ResetujUp"),
+        # Bound to both variants: a press reaches only the one the starter switched on.
+        _both(button("ResetButton", "Player/CarSelfRighting", "Resetuj", "ResetujUp"), "Player", "Player2"),
         button("PauseButton", "Timer/Timer", "PauseGame"),
         # The panels' own buttons: shown only with their panel.
         dict(button("ContinueButton", "Timer/Timer", "ContinueGame"), parent="pausePanel"),
@@ -433,7 +442,7 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
     terrain = {"size": [round(sx), round(sz)], "cellSize": 4.0, "seed": seed, "hillHeight": hill_height,
                "hillScale": hill_scale, "roadPoints": [list(p) for p in pts], "closedRoad": True,
                "roadHalfWidth": half_width, "shoulder": 16.0, "baseHeight": -0.05, "friction": 0.9,
-               "rimHeight": 25.0, "rimWidth": 40.0}
+               "rimHeight": RIM_HEIGHT, "rimWidth": RIM_WIDTH}
     river = None
     if river_at is not None:
         import places
@@ -464,6 +473,11 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
     for v in ("Player", "Player2"):
         on_road(v, start, 0, 0.25)
     on_road("RespawnPoint", start, 0, 1.0)
+    # Every respawn goes to the road just behind the rider; a vehicle that leaves the
+    # world (beyond the fence, far from the road, under the ground) comes back there.
+    _find(objects, "RespawnPoint")["components"] = [comp(
+        "RespawnPointKeeper", circuit="@Route/WaypointCircuit", ground="@Ground/Terrain", behind=8.0, lift=1.0,
+        edgeMargin=RIM_WIDTH - FENCE_INSET)]
     on_road("StartSwitch", start, 0, 1.0)
     on_road("StartSwitch2", start + 55, 0, 1.5)
     _find(objects, "StartSwitch2")["components"][0]["fields"]["size"] = [2 * half_width + 4, 4, 2]
@@ -647,4 +661,68 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
                                            shape("Box", (0.18, 1.4, 0.18), (0, 0.4, -4.9), th["fence"])]})
             d += 10.0
             k += 1
+    objects += _edge_fences((cx, cz), (sx, sz), th["fence"], _footprints(objects))
     return objects
+
+
+# The edge of the world: the land rises into a ridge along the terrain's edges, and a
+# solid fence runs round the foot of the ridge, so the rider sees hills all round and
+# cannot ride up and off the land.
+RIM_HEIGHT, RIM_WIDTH = 40.0, 45.0
+FENCE_INSET = 5.0   # metres in from the foot of the ridge
+FENCE_STEP = 10.0   # metres between posts
+
+
+def _footprints(objects):
+    """The ground rectangles (x0, z0, x1, z1) of the solid buildings among the objects."""
+    out = []
+    for o in objects:
+        if not o.get("name", "").startswith(("Building", "House")):
+            continue
+        size = next(c for c in o["components"] if c["type"] == "BoxCollider")["fields"]["size"]
+        half = max(size[0], size[2]) / 2  # houses are turned: the larger side either way
+        x, _, z = o["position"]
+        out.append((x - half, z - half, x + half, z + half))
+    return out
+
+
+def _edge_fences(centre, size, color, solid=()):
+    """Four fence lines round the land at the foot of its rim, one object each (so a
+    script can take a side away), made of ten-metre sections that stand on the ground
+    each where it is: a post and two rails, and a tall solid box so that no vehicle gets
+    past. Where a building stands on the line no post or rail is drawn: the wall is the
+    limit there, and the solid boxes inside it close the gaps between buildings."""
+    def blocked(x, z):
+        return any(x0 - 1 <= x <= x1 + 1 and z0 - 1 <= z <= z1 + 1 for x0, z0, x1, z1 in solid)
+
+    out = []
+    inset = RIM_WIDTH + FENCE_INSET
+    x0, x1 = centre[0] - size[0] / 2 + inset, centre[0] + size[0] / 2 - inset
+    z0, z1 = centre[1] - size[1] / 2 + inset, centre[1] + size[1] / 2 - inset
+    # Each side: its start corner, the way it runs (along x or z) and its length.
+    for name, (sx, sz), along_x, length in (("EdgeFenceSouth", (x0, z0), True, x1 - x0),
+                                            ("EdgeFenceNorth", (x0, z1), True, x1 - x0),
+                                            ("EdgeFenceWest", (x0, z0), False, z1 - z0),
+                                            ("EdgeFenceEast", (x1, z0), False, z1 - z0)):
+        n = max(1, int(math.ceil(length / FENCE_STEP)))
+        step = length / n
+        mid = length / 2
+        at = (lambda d: (sx + d, sz)) if along_x else (lambda d: (sx, sz + d))
+        origin = at(mid)
+        out.append({"name": name, "position": [round(origin[0], 2), 0, round(origin[1], 2)]})
+        for k in range(n):
+            d = k * step + step / 2  # the section's middle, where it stands on the ground
+            x, z = at(d)
+            local = (d - mid, 0, 0) if along_x else (0, 0, d - mid)
+            post = (-step / 2, 0, 0) if along_x else (0, 0, -step / 2)
+            rail = (step, 0.12, 0.12) if along_x else (0.12, 0.12, step)
+            wall = (round(step, 3), 8.0, 0.6) if along_x else (0.6, 8.0, round(step, 3))
+            components = [comp("GroundPlacement"), comp("BoxCollider", size=list(wall))]
+            if not blocked(*at(d - step / 2)):
+                # Sunk well in: the ground under the post may lie a little lower than here.
+                components.append(shape("Box", (0.2, 2.2, 0.2), (post[0], 0.2, post[2]), color))
+            if not blocked(x, z):
+                components += [shape("Box", rail, (0, up, 0), color) for up in (0.5, 1.0)]
+            out.append({"name": "%s%03d" % (name, k), "parent": name,
+                        "position": [round(v, 2) for v in local], "components": components})
+    return out

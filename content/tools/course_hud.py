@@ -14,6 +14,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import options_screens
 import ui_kit as k  # noqa: E402
 
 MUTED = [0.75, 0.8, 0.9]
@@ -211,12 +212,17 @@ def layout(objects):
     p = get("pausePanel")
     p["components"] = [c for c in p["components"] if c["type"] not in ("UiImage", "UiRect")] + _dim()
     out.append(p)
-    out += _card("PauseCard", "pausePanel", (460, 420), "PAUSED")
+    out += _card("PauseCard", "pausePanel", (460, 500), "PAUSED")
     for i, (name, color, icon) in enumerate((("ContinueButton", k.GREEN, "play"), ("RestartButton", k.BLUE, "reset"),
                                               ("QuitButton", k.SLATE, "arrow-left"))):
         o = get(name)
-        _button_look(o, color, icon, 30, k.rect((0.5, 0.5), (320, 72), (0, -40 + i * 88)))
+        _button_look(o, color, icon, 30, k.rect((0.5, 0.5), (320, 72), (0, -70 + i * 84)))
         out.append(o)
+    # The player's options, over the pause panel.
+    out.append(k.obj("OptionsButton", {"type": "UiButton", "fields": dict({"onPress": [options_screens.opener("OpenSound")]},
+                                                                          **k.look(k.PURPLE))},
+                     k.rect((0.5, 0.5), (320, 72), (0, 182)), k.label("OPTIONS", 30), parent="pausePanel"))
+    out += options_screens.objects()
 
     # Win: a modal card with the trophy, what the ride came to and the two ways on.
     w = get("youWin")

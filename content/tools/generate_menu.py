@@ -19,6 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import generate_vehicles  # noqa: E402
+import options_screens  # noqa: E402
 import ui_kit as k  # noqa: E402
 
 MENU = "MainMenu/MenuGlowne."
@@ -208,7 +209,7 @@ def settings():
     objects = [
         # A dimmed, modal backdrop with the card on it.
         k.obj("SettingsPopup", k.fill_rect(), k.panel([0, 0, 0], 0.55, 0, 0, modal=True), active=False),
-        k.obj("SettingsCard", k.rect((0.5, 0.5), (560, 400)), k.panel(alpha=0.96), parent="SettingsPopup"),
+        k.obj("SettingsCard", k.rect((0.5, 0.5), (560, 480)), k.panel(alpha=0.96), parent="SettingsPopup"),
         k.obj("SettingsTitle", k.rect((0.5, 0), (400, 56), (0, 14), pivot=(0.5, 0)),
               k.label("SETTINGS", 38, color=k.ACCENT), parent="SettingsCard"),
         k.obj("MusicCaption", k.rect((0, 0), (200, 40), (30, 98), pivot=(0, 0)), k.label("MUSIC", 26, "Left"),
@@ -222,6 +223,12 @@ def settings():
                                        ("ArrowOnButton", "ArrowOn", "ARROWS", "arrow", 380, 180)]:
         objects.append(button(name, op, text, parent="SettingsCard", image=True, color=k.BLUE, icon=icon, size=24,
                               place=k.rect((0, 0), (164, 56), (x, y), pivot=(0, 0))))
+    # The player's options open beside these, on their own popup.
+    for name, op, text, x in [("SoundOptions", "OpenSound", "SOUND", 30), ("GraphicsOptions", "OpenGraphics", "GRAPHICS", 200),
+                              ("ControlsOptions", "OpenControls", "CONTROLS", 370)]:
+        objects.append(k.obj(name, {"type": "UiButton", "fields": dict({"onPress": [options_screens.opener(op)]},
+                                                                        **k.look(k.PURPLE))},
+                             k.rect((0, 0), (160, 56), (x, 280), pivot=(0, 0)), k.label(text, 22), parent="SettingsCard"))
     objects.append(button("SettingsClose", "SettingsDeActivate", "CLOSE", parent="SettingsCard", color=k.SLATE,
                           place=k.rect((0.5, 1), (220, 60), (0, -26), pivot=(0.5, 1)), cancel=True))
     return objects
@@ -267,7 +274,7 @@ def scene():
                place=k.rect((0.5, 0), (64, 80), (150, -92), pivot=(0.5, 0.5))),
         button("Quit", "F_QuitGame", "QUIT", color=k.RED, size=24,
                place=k.rect((1, 1), (160, 56), (-24, -24), pivot=(1, 1))),
-    ] + shop() + settings() + [
+    ] + shop() + settings() + options_screens.objects() + [
         # Not-enough-coins notices, shown for two seconds by a refused purchase, and why
         # Play does nothing on a locked course.
         k.obj("MenuNotices", k.rect((0.5, 0), (640, 290), (0, 96), pivot=(0.5, 0)),

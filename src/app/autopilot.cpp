@@ -114,7 +114,7 @@ void Autopilot::OnFrame() {
   }
   float speed = body->velocity().magnitude();
   wanted_ = topSpeed + (bendSpeed - topSpeed) * mathf::Clamp01(bend / 90.0f);
-  wish_ = {steer, speed < wanted_, speed > wanted_ * 1.25f + 2.0f};
+  wish_ = {steer, speed<wanted_, speed> wanted_ * 1.25f + 2.0f};
   if (keysOnly == 1) {
     BackOffWhenStuck(speed);
     return;  // the keeper presses the keys
@@ -216,6 +216,7 @@ void AutopilotKeeper::BeforeFrame(Engine& engine, ScriptedKeyboard* keyboard) {
     pilot.keptRideAgain_ = &rideAgain_;
     pilot.keysOnly = keysOnly_;
     pilot_ = Ref<Autopilot>(&pilot);
+    tapPhase_ = 0;  // a new ride: the first tap comes with the first steering wanted
   }
   if (keyboard && keysOnly_ == 1) DriveKeys(engine, *keyboard);
 }
@@ -262,6 +263,9 @@ void Autopilot::Describe(FieldBinder& b) {
   b.Field("keysOnly", keysOnly);
   b.Field("tapPeriod", tapPeriod);
   b.Property("wantedSpeed", [this] { return nlohmann::json(wanted_); });
+  // What it would do with the controls this frame (the key-only ride does it 0.2 s later).
+  b.Property("wishSteer", [this] { return nlohmann::json(wish_.steer); });
+  b.Property("wishThrottle", [this] { return nlohmann::json(wish_.throttle); });
 }
 
 }  // namespace tr

@@ -63,6 +63,7 @@ ComponentRegistry GameComponents() {
   RegisterCourseSceneComponents(r);
   // Menus and meta-game.
   RegisterGameServicesComponents(r);
+  RegisterOptionsComponents(r);
   RegisterMainMenuComponents(r);
   RegisterAdvertComponents(r);
   RegisterCabinetAndStatsComponents(r);

@@ -91,3 +91,17 @@ void FramePacer::AfterSwap() {
 }
 
 }  // namespace tr
+
+namespace tr {
+
+bool GameWindow::SetFullscreen(bool fullscreen) {
+  return window_ && SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool GameWindow::SetVsync(bool vsync) {
+  const bool set = SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0;
+  vsync_ = vsync && set;
+  return set;
+}
+
+}  // namespace tr

@@ -33,6 +33,9 @@ class GameWindow {
   double refreshSeconds() const;
   void Swap();
   void Resize(int width, int height);
+  // Switched while the window is open (the options screen); false where it cannot be.
+  bool SetFullscreen(bool fullscreen);
+  bool SetVsync(bool vsync);
 
  private:
   bool sdl_ = false;

@@ -149,8 +149,7 @@ int RunHeadless(RunContext& ctx) {
     frameTimes.AddTo(b);
     ctx.out << b.dump() << '\n';
   }
-  // The run played, but progress it made was not stored: say so in the status.
-  return facilities.refusedFrames() > 0 ? 1 : 0;
+  return facilities.FinishStoring(ctx.prefs);
 }
 
 }  // namespace tr

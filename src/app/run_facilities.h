@@ -8,7 +8,9 @@
 #include "menus/adverts.h"
 #include "menus/cabinet_book.h"
 #include "menus/game_services_ids.h"
+#include "platform/audio/audio_mix.h"
 #include "platform/core/engine.h"
+#include "platform/core/player_settings.h"
 #include "platform/physics/physics_scene.h"
 #include "platform/services/local_ad_service.h"
 #include "platform/services/local_game_services.h"
@@ -24,15 +26,24 @@ class RunFacilities {
   RunFacilities& operator=(const RunFacilities&) = delete;
 
   LocalAdService& adService() { return adService_; }
+  // The options screens' settings; the window listens to apply graphics and controls.
+  PlayerSettings& playerSettings() { return playerSettings_; }
 
   // Commits a frame's stored changes (the cabinet's bookkeeping first, in its own file). A refusal (a full disk, say) is logged in one
   // line, the first time and then every hundredth, and the game plays on with the
-  // values it had before the frame.
+  // values it had before the frame. Under another program's lock the game plays on
+  // with its changes in memory; that is said once, and again when they are stored.
   void CommitFrameWrites(PreferenceStore::WriteGroup& frameWrites);
   // Frames whose stored changes (progress or the cabinet's bookkeeping) were refused.
   long long refusedFrames() const { return refusedFrames_ + cabinetBook_.refusedCommits(); }
 
+  // At the end of a run: stores what a lock held back, waiting a little for it. The
+  // run's exit status: 1 when progress it made is not stored (said in one line), else 0.
+  int FinishStoring(PreferenceStore& prefs);
+
  private:
+  PlayerSettings playerSettings_;
+  AudioMix audioMix_;
   GameServicesIds gameServicesIds_;
   LocalGameServices gameServices_;
   LocalAdService adService_;
@@ -41,6 +52,7 @@ class RunFacilities {
   CabinetBook cabinetBook_;
   Engine& engine_;
   long long refusedFrames_ = 0;
+  long long lockedFrames_ = 0;  // commits kept back by the current lock
 };
 
 }  // namespace tr

@@ -10,7 +10,8 @@ namespace tr {
 namespace {
 
 bool Steers(const InputBindings& b, SDL_Keycode key) {
-  for (InputAction a : {InputAction::SteerLeft, InputAction::SteerRight, InputAction::TiltLeft, InputAction::TiltRight}) {
+  for (InputAction a :
+       {InputAction::SteerLeft, InputAction::SteerRight, InputAction::TiltLeft, InputAction::TiltRight}) {
     for (SDL_Keycode k : ForAction(b.keys, a))
       if (k == key) return true;
   }
@@ -47,8 +48,9 @@ std::string ScriptedKeyboard::KeyFor(InputAction action) const {
 
 InputBindings LoadKeyboardBindings(const std::filesystem::path& dataFolder, Log& log) {
   InputBindings bindings = InputBindings::Defaults();
-  ReadSettingsSection(dataFolder / "settings.ini", "keyboard", DeclareInputSettings,
-                      [&bindings](const SettingsFile& settings) { bindings = ReadInputBindings(settings); }, log);
+  ReadSettingsSection(
+      dataFolder / "settings.ini", "keyboard", DeclareInputSettings,
+      [&bindings](const SettingsFile& settings) { bindings = ReadInputBindings(settings); }, log);
   return bindings;
 }
 

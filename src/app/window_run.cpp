@@ -31,6 +31,7 @@
 #include "platform/input/sdl_devices.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/input/input_settings.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/screen.h"
 #include "platform/store/preference_store.h"
@@ -149,6 +150,37 @@ int RunWindow(RunContext& ctx) {
   // A script that sets the steering axis or the tilt, or the autopilot, steers itself; the
   // live devices would overwrite it every frame. Keys and buttons still reach the game.
   const bool liveAxes = !(runner && runner->setsAxes()) && !o.autopilot;
+  // The options screens' changes, applied at once.
+  const bool softwareRenderer = [] {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name && IsSoftwareRenderer(name);
+  }();
+  bool fullscreenNow = settings.graphics.fullscreen;
+  bool vsyncWanted = settings.graphics.vsync;
+  facilities.playerSettings().AddListener([&](const std::vector<std::string>& sections) {
+    PlayerSettings& player = facilities.playerSettings();
+    const SettingsFile& file = player.settings();
+    for (const std::string& section : sections) {
+      if (section == "keyboard" || section == "controller") input.SetBindings(ReadInputBindings(file), engine.input());
+      if (section != "graphics") continue;
+      GraphicsSettings g = ReadGraphicsSettings(file);
+      if (g.autoPreset) g.render.preset = softwareRenderer ? GraphicsPreset::Low : GraphicsPreset::High;
+      renderer.SetSettings(g.render);
+      std::string note = "APPLIED";
+      if (g.fullscreen != fullscreenNow) {
+        if (window->SetFullscreen(g.fullscreen)) {
+          fullscreenNow = g.fullscreen;
+        } else {
+          note = "SAVED; THE WINDOW CANNOT SWITCH NOW, IT OPENS SO AT THE NEXT START";
+        }
+      }
+      if (g.vsync != vsyncWanted) {
+        vsyncWanted = g.vsync;
+        if (!window->SetVsync(g.vsync) && g.vsync) note = "SAVED; THIS DISPLAY HAS NO VSYNC, FRAMES STAY CAPPED TO ITS RATE";
+      }
+      player.SetNote(note);
+    }
+  });
   OnScreenActions onScreen;
   engine.SetService<InterfaceFocus>(&focus);
   // Synthetic keys of a scenario go the way the window's own events go.
@@ -249,7 +281,7 @@ int RunWindow(RunContext& ctx) {
     b["height"] = screen.height();
     ctx.out << b.dump() << '\n';
   }
-  return status;
+  return std::max(status, facilities.FinishStoring(ctx.prefs));
 }
 
 }  // namespace tr

@@ -1,6 +1,7 @@
 #include "app/window_settings.h"
 
 #include "menus/game_services_ids.h"
+#include "platform/audio/audio_settings.h"
 #include "platform/input/input_settings.h"
 #include "platform/services/local_ad_service.h"
 
@@ -55,13 +56,18 @@ bool IsSoftwareRenderer(std::string_view glRenderer) {
   return false;
 }
 
-WindowSettings LoadWindowSettings(const std::filesystem::path& dataFolder, const Options& options, Log& log) {
-  SettingsFile settings(dataFolder / "settings.ini");
+void DeclareAllSettings(SettingsFile& settings) {
   DeclareGraphicsSettings(settings);
+  DeclareAudioSettings(settings);
   DeclareInputSettings(settings);
   // Read and reported by their own services; declared so the first run writes them too.
   DeclareGameServicesIds(settings);
   DeclareLocalAdServiceSettings(settings);
+}
+
+WindowSettings LoadWindowSettings(const std::filesystem::path& dataFolder, const Options& options, Log& log) {
+  SettingsFile settings(dataFolder / "settings.ini");
+  DeclareAllSettings(settings);
   LoadSettingsReporting(settings, {kGameServicesSettingsSection, kAdvertsSettingsSection}, log);
   return {WithCommandLine(ReadGraphicsSettings(settings), options), ReadInputBindings(settings)};
 }

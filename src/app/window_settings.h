@@ -37,6 +37,9 @@ struct WindowSettings {
   InputBindings bindings;
 };
 
+// Declares every setting of settings.ini, in the order the first run writes them.
+void DeclareAllSettings(SettingsFile& settings);
+
 // Reads settings.ini in the data folder, writing it with every default on the first run.
 // Its problems go to `log` as FILE:LINE: reason; those settings keep their defaults.
 WindowSettings LoadWindowSettings(const std::filesystem::path& dataFolder, const Options& options, Log& log);

@@ -4,6 +4,7 @@
 #include "course/energy_can_picker.h"
 #include "course/najazdowka.h"
 #include "course/poziom.h"
+#include "course/respawn_point_keeper.h"
 #include "course/starter.h"
 #include "course/strzalaino.h"
 #include "course/strzalka.h"
@@ -30,6 +31,8 @@ void RegisterCourseSceneComponents(ComponentRegistry& registry) {
   // Start sequence.
   registry.Add<Starter>();
   registry.Add<poziom>();
+  // The respawn point behind the rider, and the way back into the world.
+  registry.Add<RespawnPointKeeper>();
   // Cameras.
   registry.Add<CameraMoja>();
   registry.Add<Najazdowka>();

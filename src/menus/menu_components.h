@@ -14,4 +14,7 @@ void RegisterAdvertComponents(ComponentRegistry& registry);
 // The cabinet screens, the statistics panel, the music switch, the frame-time overlay.
 void RegisterCabinetAndStatsComponents(ComponentRegistry& registry);
 
+// The player's options screens (volumes, graphics, controls).
+void RegisterOptionsComponents(ComponentRegistry& registry);
+
 }  // namespace tr

@@ -31,6 +31,46 @@ void OblusgaGazu::OnCreate() {
   }
 }
 
+void OblusgaGazu::Gaz() {
+  held_.throttle = true;
+  _CarController->Gazwcisniety = true;
+}
+
+void OblusgaGazu::Koniecaz() {
+  held_.throttle = false;
+  _CarController->Gazwcisniety = false;
+}
+
+void OblusgaGazu::Hamulec() {
+  held_.brake = true;
+  _CarUserControl->Hamulecwcisniety = true;
+}
+
+void OblusgaGazu::KoniecHamulec() {
+  held_.brake = false;
+  _CarUserControl->Hamulecwcisniety = false;
+}
+
+void OblusgaGazu::Lewo() {
+  held_.left = true;
+  _CarController->Lewo = true;
+}
+
+void OblusgaGazu::KoniecLewo() {
+  held_.left = false;
+  _CarController->Lewo = false;
+}
+
+void OblusgaGazu::Prawo() {
+  held_.right = true;
+  _CarController->Prawo = true;
+}
+
+void OblusgaGazu::KoniecPrawo() {
+  held_.right = false;
+  _CarController->Prawo = false;
+}
+
 TimedSequence OblusgaGazu::Przydzielacz() {
   co_await WaitSeconds(1);
   player = Ref<SceneObject>(engine().FindWithTag("Player"));

@@ -28,14 +28,14 @@ class OblusgaGazu : public ComponentOf<OblusgaGazu> {
 
   // Each press and release is remembered before it reaches the vehicle: a control held
   // while the vehicle is still being looked up acts from the moment it is found.
-  void Gaz() { held_.throttle = true; _CarController->Gazwcisniety = true; }
-  void Koniecaz() { held_.throttle = false; _CarController->Gazwcisniety = false; }
-  void Hamulec() { held_.brake = true; _CarUserControl->Hamulecwcisniety = true; }
-  void KoniecHamulec() { held_.brake = false; _CarUserControl->Hamulecwcisniety = false; }
-  void Lewo() { held_.left = true; _CarController->Lewo = true; }
-  void KoniecLewo() { held_.left = false; _CarController->Lewo = false; }
-  void Prawo() { held_.right = true; _CarController->Prawo = true; }
-  void KoniecPrawo() { held_.right = false; _CarController->Prawo = false; }
+  void Gaz();
+  void Koniecaz();
+  void Hamulec();
+  void KoniecHamulec();
+  void Lewo();
+  void KoniecLewo();
+  void Prawo();
+  void KoniecPrawo();
   void Boost();
   TimedSequence Przydzielacz();
 

@@ -92,23 +92,59 @@ TEST(WriteGroup, AGameKilledInTheMiddleOfAFrameKeepsTheFrameBefore) {
   EXPECT_EQ(store.GetInt("TopSpeed", -1), -1);
 }
 
-TEST(WriteGroup, ABusyDatabaseRefusesTheWriteNotTheCommit) {
+TEST(WriteGroup, ALockedDatabaseKeepsTheFramesInMemoryAndALaterCommitStoresThemTogether) {
   TempFolder folder;
   PreferenceStore store = PreferenceStore::Open(folder.path(), 50ms);
-  store.SetInt("Coins", 10);
+  store.SetInt("Coins", 100);
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open((folder / "prefs.sqlite").c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   {
     PreferenceStore::WriteGroup frame(store);
-    EXPECT_THROW(store.SetInt("Coins", 20), StoreWriteError);
-    EXPECT_EQ(store.GetInt("Coins"), 10);
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    store.SetInt("Coins", 30);  // the lock is gone: the same frame can write again
+    store.SetInt("Coins", 40);  // a purchase: the price ...
+    store.SetInt("TopSpeed", 82);  // ... and the upgrade
+    EXPECT_THROW(frame.Commit(), StoreBusyError);
+  }
+  EXPECT_EQ(store.GetInt("Coins"), 40) << "the frame's changes stay in memory";
+  EXPECT_TRUE(store.HasUnsavedChanges());
+  try {
+    // A later frame, failing on its own: its change goes, the held-back frame stays.
+    PreferenceStore::WriteGroup frame(store);
+    store.SetInt("Coins", 0);
+    store.SetInt("Level2", 2);
+    throw std::runtime_error("the frame ends early");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(store.GetInt("Coins"), 40);
+  EXPECT_EQ(store.GetInt("Level2", -1), -1);
+  {
+    PreferenceStore::WriteGroup frame(store);
+    store.SetInt("ExtraReset", 1);
+    try {
+      frame.Commit();
+      FAIL() << "committed under another connection's lock";
+    } catch (const StoreBusyError& error) {
+      EXPECT_NE(std::string(error.what()).find("cannot store \"Coins\", \"ExtraReset\", \"TopSpeed\" (database is locked)"),
+                std::string::npos)
+          << error.what();
+    }
+  }
+  StoredState midway = ReadStoredState(folder.path());
+  EXPECT_EQ(midway.Int("Coins"), 100);
+  EXPECT_FALSE(midway.Has("TopSpeed"));
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  {
+    PreferenceStore::WriteGroup frame(store);  // a frame with no changes of its own
     frame.Commit();
   }
-  sqlite3_close(other);
-  EXPECT_EQ(PreferenceStore::Open(folder.path()).GetInt("Coins"), 30);
+  EXPECT_FALSE(store.HasUnsavedChanges());
+  const StoredState after = ReadStoredState(folder.path());
+  EXPECT_EQ(after.Int("Coins"), 40);
+  EXPECT_EQ(after.Int("TopSpeed"), 82);
+  EXPECT_EQ(after.Int("ExtraReset"), 1);
+  EXPECT_FALSE(after.Has("Level2"));
 }
 
 }  // namespace

@@ -43,9 +43,11 @@ std::filesystem::path TempFolder::Write(const std::string& name, const std::stri
   return p;
 }
 
-GameRun RunGame(const std::vector<std::string>& args) {
+namespace {
+
+GameRun RunCommand(const std::string& prefix, const std::vector<std::string>& args) {
   TempFolder io;
-  std::string cmd = ShellQuote(TRAILRIDER_BIN);
+  std::string cmd = prefix + ShellQuote(TRAILRIDER_BIN);
   for (const auto& a : args) cmd += " " + ShellQuote(a);
   cmd += " >" + ShellQuote((io / "out").string()) + " 2>" + ShellQuote((io / "err").string()) + " </dev/null";
   int status = std::system(cmd.c_str());
@@ -54,6 +56,14 @@ GameRun RunGame(const std::vector<std::string>& args) {
   run.out = ReadFile(io / "out");
   run.err = ReadFile(io / "err");
   return run;
+}
+
+}  // namespace
+
+GameRun RunGame(const std::vector<std::string>& args) { return RunCommand("", args); }
+
+GameRun RunGameWithin(const std::vector<std::string>& args, int limitSeconds) {
+  return RunCommand("timeout -s KILL " + std::to_string(limitSeconds) + " ", args);
 }
 
 std::vector<nlohmann::json> GameRun::dumps() const {

@@ -20,6 +20,9 @@ struct GameRun {
 };
 
 GameRun RunGame(const std::vector<std::string>& args);
+// The same, but the game is killed after `limitSeconds` (exit code 137): for runs that
+// must not hang the suite when the fault they check comes back.
+GameRun RunGameWithin(const std::vector<std::string>& args, int limitSeconds);
 
 // A fresh, empty folder under the system temp folder; removed by the destructor.
 class TempFolder {

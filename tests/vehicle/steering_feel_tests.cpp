@@ -16,10 +16,10 @@ namespace tr::test {
 namespace {
 
 constexpr double kFrameDt = 0.01;
-constexpr long kLoad = 5;                     // the menu stores the first-run settings, then the field loads
-constexpr long kTapFrames = 25;               // 0.25 s
-constexpr long kSecond = 100;                 // frames
-constexpr long kRateFrames = 4;               // a yaw rate is taken over two physics steps
+constexpr long kLoad = 5;                               // the menu stores the first-run settings, then the field loads
+constexpr long kTapFrames = 25;                         // 0.25 s
+constexpr long kSecond = 100;                           // frames
+constexpr long kRateFrames = 4;                         // a yaw rate is taken over two physics steps
 const std::string kVehicles[] = {"Player", "Player2"};  // by "NumerPojazdu"
 
 GameRun RideField(int vehicle, const std::string& script) {
@@ -53,8 +53,8 @@ struct Source {
 
 struct Turn {
   double speedKmh = 0;
-  double held = 0;   // degrees of heading while the control is held (negative: left)
-  double after = 0;  // in the second after it is let go
+  double held = 0;                               // degrees of heading while the control is held (negative: left)
+  double after = 0;                              // in the second after it is let go
   double peakRate = 0, rateHalfSecondAfter = 0;  // degrees per second
 };
 

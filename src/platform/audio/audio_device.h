@@ -70,6 +70,8 @@ class AudioDevice : public Trackable {
   // True from PlayVoice until StopVoice or the end of a clip that does not loop.
   virtual bool VoicePlaying(VoiceId voice) const = 0;
   virtual float VoiceTime(VoiceId voice) const = 0;
+  // The volume the voice plays at now; 0 for an unknown voice.
+  virtual float VoiceVolume(VoiceId voice) const = 0;
 
   // Plays `clip` once through the voice, at the voice's volume × volumeScale (clamped to
   // 0..1), pitch and placement, overlapping what the voice plays. False for an unknown

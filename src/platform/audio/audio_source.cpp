@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/audio_mix.h"
 #include "platform/core/engine.h"
 
 namespace tr {
@@ -22,6 +23,7 @@ AudioDevice* AudioSource::EnsureVoice() {
 VoiceSettings AudioSource::Settings() const {
   VoiceSettings s;
   s.volume = std::clamp(volume_, 0.0f, 1.0f);  // scene files and scripts write the field directly
+  if (const AudioMix* mix = engine().FindService<AudioMix>()) s.volume *= std::clamp(mix->GainFor(clip.name), 0.0f, 1.0f);
   s.pitch = pitch_;
   s.loop = loop;
   s.minDistance = minDistance;
@@ -127,6 +129,11 @@ void AudioSource::Describe(FieldBinder& b) {
   b.Property("time", [this] { return nlohmann::json(time()); });
   b.Property("isPlaying", [this] { return nlohmann::json(isPlaying()); });
   b.Property("oneShotCount", [this] { return nlohmann::json(oneShotCount_); });
+  // What the audio device plays the source's voice at, after the player's volumes.
+  b.Property("deviceVolume", [this] {
+    const AudioDevice* d = voice_.device();
+    return d && voice_ ? nlohmann::json(d->VoiceVolume(voice_.id())) : nlohmann::json();
+  });
   b.Property("lastOneShot", [this] {
     if (oneShots_.empty()) return nlohmann::json(nullptr);
     const OneShot& s = oneShots_.back();

@@ -365,6 +365,14 @@ bool OpenAlDevice::VoicePlaying(VoiceId id) const {
   return it != impl_->voices.end() && Sounding(it->second.source);
 }
 
+float OpenAlDevice::VoiceVolume(VoiceId id) const {
+  auto it = impl_->voices.find(id);
+  if (it == impl_->voices.end() || !it->second.source) return 0.0f;
+  ALfloat gain = 0.0f;
+  alGetSourcef(it->second.source, AL_GAIN, &gain);
+  return gain;
+}
+
 float OpenAlDevice::VoiceTime(VoiceId id) const {
   auto it = impl_->voices.find(id);
   if (it == impl_->voices.end() || !Sounding(it->second.source)) return 0.0f;

@@ -65,6 +65,7 @@ class OpenAlDevice final : public AudioDevice {
   void SeekVoice(VoiceId voice, float seconds) override;
   bool VoicePlaying(VoiceId voice) const override;
   float VoiceTime(VoiceId voice) const override;
+  float VoiceVolume(VoiceId voice) const override;
   bool PlayOneShot(VoiceId voice, std::string_view clip, float volumeScale) override;
   void SetListener(const ListenerPose& pose) override;
   void Update(double unscaledDeltaSeconds) override;

@@ -102,6 +102,11 @@ bool SilentAudioDevice::VoicePlaying(VoiceId id) const {
   return v && v->playing;
 }
 
+float SilentAudioDevice::VoiceVolume(VoiceId id) const {
+  const VoiceRecord* v = voice(id);
+  return v ? v->settings.volume : 0.0f;
+}
+
 float SilentAudioDevice::VoiceTime(VoiceId id) const {
   const VoiceRecord* v = voice(id);
   return v ? v->time : 0.0f;

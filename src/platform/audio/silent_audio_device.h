@@ -55,6 +55,7 @@ class SilentAudioDevice final : public AudioDevice {
   void SeekVoice(VoiceId voice, float seconds) override;
   bool VoicePlaying(VoiceId voice) const override;
   float VoiceTime(VoiceId voice) const override;
+  float VoiceVolume(VoiceId voice) const override;
   bool PlayOneShot(VoiceId voice, std::string_view clip, float volumeScale) override;
   void SetListener(const ListenerPose& pose) override { listener_ = pose; }
   void Update(double unscaledDeltaSeconds) override;

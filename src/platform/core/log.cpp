@@ -17,4 +17,10 @@ void Log::Line(std::string_view text) {
   recent_.emplace_back(text);
 }
 
+void Log::LineOnce(std::string_view text) {
+  if (once_.contains(text)) return;
+  once_.emplace(text);
+  Line(text);
+}
+
 }  // namespace tr

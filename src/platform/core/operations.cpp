@@ -1,6 +1,7 @@
 #include "platform/core/operations.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
 
 namespace tr {
 
@@ -36,6 +37,13 @@ bool InvokeOperation(Component& component, std::string_view operation) {
 void InvokeAll(const std::vector<BoundOperation>& operations) {
   for (const BoundOperation& op : operations) {
     if (Component* c = op.target.get()) InvokeOperation(*c, op.operation);
+  }
+}
+
+void InvokeAllLive(const std::vector<BoundOperation>& operations) {
+  for (const BoundOperation& op : operations) {
+    Component* c = op.target.get();
+    if (c && c->enabled() && c->object().IsLive()) InvokeOperation(*c, op.operation);
   }
 }
 

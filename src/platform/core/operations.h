@@ -39,5 +39,9 @@ bool HasOperation(Component& component, std::string_view operation);
 bool InvokeOperation(Component& component, std::string_view operation);
 // Runs each bound operation whose component is still there, in order.
 void InvokeAll(const std::vector<BoundOperation>& operations);
+// The same for operations that only a live component may take (a button's press): one
+// that is disabled or whose object is switched off is left out. A scene can so bind
+// one button to each of several variants of an object, and the live one answers.
+void InvokeAllLive(const std::vector<BoundOperation>& operations);
 
 }  // namespace tr

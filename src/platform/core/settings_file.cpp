@@ -1,6 +1,8 @@
 #include "platform/core/settings_file.h"
 
+#include "platform/core/bounded_file.h"
 #include "platform/core/log.h"
+#include "platform/core/utf8.h"
 
 #include <unistd.h>
 
@@ -33,17 +35,22 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-// Keeps a message built from file text on one line.
+// Keeps a message built from file text on one line, and in UTF-8: controls and bytes
+// that are not UTF-8 are written as \xNN.
 std::string Printable(std::string_view text) {
   std::string out;
-  for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7f) {
+  while (!text.empty()) {
+    const auto c = static_cast<unsigned char>(text.front());
+    const std::size_t length = Utf8SequenceLength(text);
+    if (length == 0 || c < 0x20 || c == 0x7f) {
       static constexpr char kHex[] = "0123456789abcdef";
       out += "\\x";
       out += kHex[c >> 4];
       out += kHex[c & 15];
+      text.remove_prefix(1);
     } else {
-      out += static_cast<char>(c);
+      out.append(text.substr(0, length));
+      text.remove_prefix(length);
     }
   }
   return out;
@@ -295,6 +302,33 @@ std::vector<std::string> SettingsFile::GetList(std::string_view section, std::st
   return SplitList(Get(section, key, Kind::List).value);
 }
 
+std::vector<std::string> SettingsFile::KeysOf(std::string_view section) const {
+  std::vector<std::string> keys;
+  for (const auto& s : settings_) {
+    if (s.section == section) keys.push_back(s.key);
+  }
+  return keys;
+}
+
+std::string SettingsFile::GetText(std::string_view section, std::string_view key) const {
+  for (const auto& s : settings_) {
+    if (s.section == section && s.key == key) return s.value;
+  }
+  throw std::logic_error("setting not declared: [" + std::string(section) + "] " + std::string(key));
+}
+
+std::optional<std::string> SettingsFile::SetValue(std::string_view section, std::string_view key,
+                                                  std::string_view value) {
+  Setting* s = Find(section, key);
+  if (!s) throw std::logic_error("setting not declared: [" + std::string(section) + "] " + std::string(key));
+  if (!IsUtf8(value)) return std::string("not UTF-8 text");
+  if (s->check) {
+    if (auto why = s->check(value)) return why;
+  }
+  s->value = s->kind == Kind::Choice ? Lower(value) : std::string(value);
+  return std::nullopt;
+}
+
 std::string SettingsFile::DefaultText() const {
   std::ostringstream out;
   out << "# Trail Rider engine settings: controls, window, graphics, sound device and the local\n"
@@ -303,7 +337,8 @@ std::string SettingsFile::DefaultText() const {
          "# One setting a line as  key = value  under its [section]. Comments are whole lines\n"
          "# that start with #. A missing setting takes its default; a line the game cannot use\n"
          "# is reported when the game starts (file and line) and that setting takes its default.\n"
-         "# The game never rewrites this file; delete it to get a fresh copy with every default.\n";
+         "# The game changes only the lines of the options you change in the game, and keeps\n"
+         "# your comments and the rest as they are; delete the file to get a fresh copy.\n";
   const auto comment = [&out](std::string_view text) {
     while (!text.empty()) {
       const auto nl = text.find('\n');
@@ -333,26 +368,23 @@ std::vector<SettingsProblem> SettingsFile::Load() {
     s.value = s.defaultValue;
     s.line = 0;
   }
-  std::error_code error;
-  const fs::file_status status = fs::symlink_status(file_, error);
-  if (!fs::exists(status)) {
-    if (auto why = WriteDefaults())
+  text_.clear();
+  BoundedRead read = ReadBoundedFile(file_, kMostBytes);
+  if (read.missing) {
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(file_, error))) {
+      problems.push_back({file_, 0, "cannot be read (it links to nothing); using the defaults"});
+    } else if (auto why = WriteDefaults()) {
       problems.push_back({file_, 0, "cannot be created (" + *why + "); using the defaults"});
+    }
     return problems;
   }
-  std::ifstream in(file_, std::ios::binary);
-  if (!in || fs::is_directory(file_, error)) {
-    const std::string reason = fs::is_directory(file_, error) ? "it is a folder" : std::strerror(errno);
-    problems.push_back({file_, 0, "cannot be read (" + reason + "); using the defaults"});
+  if (read.reason) {
+    problems.push_back({file_, 0, "cannot be read (" + *read.reason + "); using the defaults"});
     return problems;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    problems.push_back({file_, 0, "cannot be read (read error); using the defaults"});
-    return problems;
-  }
-  Parse(text.str(), problems);
+  text_ = std::move(read.text);
+  Parse(text_, problems);
   return problems;
 }
 
@@ -416,11 +448,18 @@ void SettingsFile::ParseLine(std::string_view raw, int number, ParseState& state
            "; this line is ignored");
     return;
   }
+  const auto useDefault = [&] { return "; using the default " + (s->defaultValue.empty() ? "(nothing)" : s->defaultValue); };
+  if (!IsUtf8(value)) {
+    // Settings end up in files and screens that take UTF-8 only (a Latin-1 editor's é, say).
+    report("[" + section + "] " + key + " = " + Printable(value) + ": not UTF-8 text" + useDefault());
+    s->line = number;
+    return;
+  }
   if (s->check) {
     if (auto why = s->check(value)) {
       std::string message = "[" + section + "] " + key + " = " + Printable(value) + ": " + *why;
       if (value.find('#') != std::string_view::npos) message += " (comments go on a line of their own)";
-      report(message + "; using the default " + (s->defaultValue.empty() ? "(nothing)" : s->defaultValue));
+      report(message + useDefault());
       s->line = number;
       return;
     }
@@ -492,13 +531,6 @@ std::vector<std::string> SectionOfEachLine(std::string_view text) {
   return sections;
 }
 
-std::vector<std::string> SectionsOfFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return SectionOfEachLine(text.str());
-}
-
 }  // namespace
 
 void ReadSettingsSection(const std::filesystem::path& file, std::string_view section,
@@ -509,10 +541,12 @@ void ReadSettingsSection(const std::filesystem::path& file, std::string_view sec
   SettingsFile settings(file);
   declare(settings);
   const std::vector<SettingsProblem> problems = settings.Load();
-  const std::vector<std::string> sections = SectionsOfFile(file);
+  const std::vector<std::string> sections = SectionOfEachLine(settings.text());
   for (const SettingsProblem& problem : problems) {
     const auto line = static_cast<std::size_t>(problem.line);
-    if (line == 0 || (line <= sections.size() && sections[line - 1] == section)) log.Line(problem.ToString());
+    // Every reader meets a problem with the whole file; it is said once.
+    if (line == 0) log.LineOnce(problem.ToString());
+    if (line > 0 && line <= sections.size() && sections[line - 1] == section) log.Line(problem.ToString());
   }
   read(settings);
 }
@@ -520,12 +554,16 @@ void ReadSettingsSection(const std::filesystem::path& file, std::string_view sec
 void LoadSettingsReporting(SettingsFile& settings, const std::vector<std::string>& quietSections, Log& log) {
   const std::vector<SettingsProblem> problems = settings.Load();
   if (problems.empty()) return;
-  const std::vector<std::string> sections = SectionsOfFile(settings.path());
+  const std::vector<std::string> sections = SectionOfEachLine(settings.text());
   for (const SettingsProblem& problem : problems) {
     const auto line = static_cast<std::size_t>(problem.line);
     const bool quiet = line > 0 && line <= sections.size() &&
                        std::find(quietSections.begin(), quietSections.end(), sections[line - 1]) != quietSections.end();
-    if (!quiet) log.Line(problem.ToString());
+    if (line == 0) {
+      log.LineOnce(problem.ToString());
+    } else if (!quiet) {
+      log.Line(problem.ToString());
+    }
   }
 }
 

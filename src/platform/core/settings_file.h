@@ -9,9 +9,11 @@
 //
 // Every setting is declared with a default and a comment before Load. The first run
 // writes the whole file with every setting at its default; after that the file is the
-// player's and is only ever read. A line that cannot be used is reported as
+// player's: Load only reads it, and the options screens change single lines of it
+// (settings_writer.h). A line that cannot be used is reported as
 // "FILE:LINE: message" and only that setting falls back to its default.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -69,9 +71,21 @@ class SettingsFile {
   float GetFloat(std::string_view section, std::string_view key) const;
   bool GetBool(std::string_view section, std::string_view key) const;
   std::vector<std::string> GetList(std::string_view section, std::string_view key) const;
+  // The declared settings of a section, in declaration order.
+  std::vector<std::string> KeysOf(std::string_view section) const;
+  // The value's text, whatever its type.
+  std::string GetText(std::string_view section, std::string_view key) const;
+  // Sets a declared setting in memory (the file is written by WriteSettingChanges).
+  // Returns why the value is unusable, and then keeps the old one.
+  std::optional<std::string> SetValue(std::string_view section, std::string_view key, std::string_view value);
 
   // The file as the first run writes it.
   std::string DefaultText() const;
+  // The file's text as Load read it ("" when it was not read).
+  const std::string& text() const { return text_; }
+  // Only a regular file (or a link to one) of at most this size is read; anything else
+  // (a pipe, /dev/zero) is reported and the defaults stand.
+  static constexpr std::size_t kMostBytes = 1024 * 1024;
   const std::filesystem::path& path() const { return file_; }
 
  private:
@@ -102,6 +116,7 @@ class SettingsFile {
   std::optional<std::string> WriteDefaults() const;
 
   std::filesystem::path file_;
+  std::string text_;
   std::vector<Section> sections_;
   std::vector<Setting> settings_;
 };

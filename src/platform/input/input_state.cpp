@@ -9,7 +9,10 @@ float InputState::GetAxisRaw(std::string_view axis) const {
 
 void InputState::PressKey(std::string_view key) {
   std::string k(key);
-  if (held_.insert(k).second) down_.insert(k);
+  if (held_.insert(k).second) {
+    down_.insert(k);
+    presses_.push_back(k);
+  }
 }
 
 void InputState::ReleaseKey(std::string_view key) {
@@ -21,6 +24,7 @@ void InputState::EndFrame() {
   down_.clear();
   up_.clear();
   anyDown_ = false;
+  presses_.clear();
 }
 
 }  // namespace tr

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/math.h"
 
@@ -20,6 +21,12 @@ class InputState {
   bool GetKeyUp(std::string_view key) const { return up_.contains(key); }
   bool anyKeyDown() const { return anyDown_ || !down_.empty(); }
   Vector3 acceleration() const { return acceleration_; }
+  // Everything that went down this frame, in order: the names pressed, and the window's
+  // physical keys ("key:" and SDL's key name) and controller buttons ("pad:" and SDL's
+  // button name) whatever they are bound to. For screens that ask for a new binding.
+  const std::vector<std::string>& pressesThisFrame() const { return presses_; }
+  // The game controllers plugged in, by name, in the order they came.
+  const std::vector<std::string>& controllers() const { return controllers_; }
 
   // Feeding.
   void SetAxis(std::string_view axis, float value) { axes_[std::string(axis)] = value; }
@@ -28,6 +35,8 @@ class InputState {
   void SetAcceleration(Vector3 a) { acceleration_ = a; }
   // A key or button went down that maps to no named key: it still counts as "any key".
   void NoteAnyKeyDown() { anyDown_ = true; }
+  void NotePress(std::string name) { presses_.push_back(std::move(name)); }
+  void SetControllers(std::vector<std::string> names) { controllers_ = std::move(names); }
   // Called by the frame loop after each frame: "went down" lasts one frame.
   void EndFrame();
 
@@ -36,6 +45,8 @@ class InputState {
   std::set<std::string, std::less<>> held_, down_, up_;
   Vector3 acceleration_;
   bool anyDown_ = false;
+  std::vector<std::string> presses_;
+  std::vector<std::string> controllers_;
 };
 
 }  // namespace tr

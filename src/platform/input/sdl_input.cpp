@@ -55,7 +55,10 @@ void SdlInput::ProcessEvent(const SDL_Event& e, InputState& input) {
   using Kind = Source::Kind;
   switch (e.type) {
     case SDL_KEYDOWN:
-      if (!e.key.repeat) Press({Kind::Key, -1, e.key.keysym.sym}, input);
+      if (!e.key.repeat) {
+        input.NotePress(std::string("key:") + SDL_GetKeyName(e.key.keysym.sym));
+        Press({Kind::Key, -1, e.key.keysym.sym}, input);
+      }
       break;
     case SDL_KEYUP: Release({Kind::Key, -1, e.key.keysym.sym}, input); break;
     case SDL_MOUSEBUTTONDOWN: Press({Kind::Mouse, -1, MouseButtonNumber(e.button.button)}, input); break;
@@ -79,17 +82,23 @@ void SdlInput::ProcessEvent(const SDL_Event& e, InputState& input) {
       if (devices_) {
         if (auto id = devices_->OpenController(e.cdevice.which)) NoteController(*id);
       }
+      TellControllers(input);
       break;
     case SDL_JOYDEVICEADDED:
       if (devices_) {
         if (auto id = devices_->OpenJoystick(e.jdevice.which)) NoteJoystick(*id);
       }
       break;
-    case SDL_CONTROLLERDEVICEREMOVED: DeviceGone(e.cdevice.which, input); break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      DeviceGone(e.cdevice.which, input);
+      TellControllers(input);
+      break;
     case SDL_JOYDEVICEREMOVED: DeviceGone(e.jdevice.which, input); break;
 
     case SDL_CONTROLLERBUTTONDOWN:
       NoteController(e.cbutton.which);
+      if (const char* button = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)))
+        input.NotePress(std::string("pad:") + button);
       Press({Kind::ControllerButton, e.cbutton.which, e.cbutton.button}, input);
       break;
     case SDL_CONTROLLERBUTTONUP:
@@ -138,8 +147,9 @@ bool SdlInput::FeedKey(std::string_view name, bool down, InputState& input) {
   const std::optional<SDL_Keycode> key = KeyFromName(name);
   if (!key) return false;
   const auto actions = InputActions();
-  const bool bound = std::any_of(actions.begin(), actions.end(),
-                                 [&](const InputActionInfo& a) { return Contains(ForAction(bindings_.keys, a.action), *key); });
+  const bool bound = std::any_of(actions.begin(), actions.end(), [&](const InputActionInfo& a) {
+    return Contains(ForAction(bindings_.keys, a.action), *key);
+  });
   if (!bound) return false;
   if (down)
     Press({Source::Kind::Key, -1, *key}, input);
@@ -245,6 +255,21 @@ void SdlInput::NoteJoystick(SDL_JoystickID id) {
 }
 
 bool SdlInput::IsController(SDL_JoystickID id) const { return Contains(controllers_, id); }
+
+void SdlInput::TellControllers(InputState& input) const {
+  std::vector<std::string> names;
+  for (const SDL_JoystickID id : controllers_) {
+    SDL_GameController* controller = SDL_GameControllerFromInstanceID(id);
+    const char* name = controller ? SDL_GameControllerName(controller) : nullptr;
+    names.emplace_back(name ? name : "game controller");
+  }
+  input.SetControllers(std::move(names));
+}
+
+void SdlInput::SetBindings(InputBindings bindings, InputState& input) {
+  ReleaseAll(input);  // what is held now was pressed under the old meaning
+  bindings_ = std::move(bindings);
+}
 
 void SdlInput::DeviceGone(SDL_JoystickID id, InputState& input) {
   ReleaseDevice(id, input);

@@ -44,6 +44,8 @@ class SdlInput {
   void Update(float dt, InputState& input);
 
   const InputBindings& bindings() const { return bindings_; }
+  // New bindings from now on (the options screen's); everything held is let go first.
+  void SetBindings(InputBindings bindings, InputState& input);
   // Whether any source of the action is held, and whether one went down since the last
   // TakePressed of that action (so a tap between two frames is not lost).
   bool Held(InputAction action) const;
@@ -73,6 +75,7 @@ class SdlInput {
   void NoteJoystick(SDL_JoystickID id);
   void DeviceGone(SDL_JoystickID id, InputState& input);
   bool IsController(SDL_JoystickID id) const;
+  void TellControllers(InputState& input) const;
   void TriggerMoved(SDL_JoystickID id, int axis, float value, InputState& input);
 
   float Horizontal() const;

@@ -188,10 +188,19 @@ void Terrain::OnCreate() {
       mesh.indices.insert(mesh.indices.end(), {a, d, b, b, d, e});
     }
   collider_ = scene.world().AddTriangleMesh(mesh);
+  scene.AddParticipant(*this);
+}
+
+void Terrain::BeforeWorldStep() {
+  const bool live = object().IsLive();
+  if (collider_ && collider_->Enabled() != live) collider_->SetEnabled(live);
 }
 
 void Terrain::OnDestroy() {
-  if (PhysicsScene* scene = engine().FindService<PhysicsScene>(); scene && tag_) scene->Unregister(tag_);
+  if (PhysicsScene* scene = engine().FindService<PhysicsScene>(); scene && tag_) {
+    scene->Unregister(tag_);
+    scene->RemoveParticipant(*this);
+  }
   collider_.reset();
 }
 

@@ -13,7 +13,7 @@
 
 namespace tr {
 
-class Terrain : public ComponentOf<Terrain> {
+class Terrain : public ComponentOf<Terrain>, public PhysicsParticipant {
  public:
   static constexpr std::string_view kTypeName = "Terrain";
 
@@ -54,6 +54,8 @@ class Terrain : public ComponentOf<Terrain> {
   void OnCreate() override;
   void OnDestroy() override;
   int creationOrder() const override { return -95; }
+  // Collides only while its object is live.
+  void BeforeWorldStep() override;
 
   // Builds the grid from the fields (OnCreate calls it); public for tools and tests.
   void BuildGrid();

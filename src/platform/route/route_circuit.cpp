@@ -61,6 +61,67 @@ Vector3 RouteCircuit::PositionAt(float distance) const {
   return CatmullRom(points_[(leg + n - 1) % n], points_[leg], points_[(leg + 1) % n], points_[(leg + 2) % n], t);
 }
 
+float RouteCircuit::NearestDistance(Vector3 place, float around, float reach) const {
+  RequireRoute();
+  const float total = length();
+  if (!(total > 0.0f)) return 0.0f;
+  const bool everywhere = !(around >= 0.0f) || !(reach >= 0.0f) || !(reach < total * 0.5f);
+  if (!everywhere) around = std::fmod(around, total);
+  float best = -1.0f, bestGap = 0.0f;
+  std::size_t bestLeg = 0;
+  for (std::size_t leg = 0; leg + 1 < points_.size(); ++leg) {
+    const float start = distances_[leg], length = distances_[leg + 1] - start;
+    if (!(length > 0.0f)) continue;
+    // The part of the leg to search, as offsets from its start.
+    float lo = 0.0f, hi = length;
+    if (!everywhere) {
+      // Where the leg starts, seen from `around`: within half a lap either way.
+      float offset = std::fmod(start - around + total * 1.5f, total) - total * 0.5f;
+      lo = std::max(offset, -reach) - offset;
+      hi = std::min(offset + length, reach) - offset;
+      if (lo > hi) continue;
+    }
+    const Vector3 a = points_[leg], b = points_[leg + 1];
+    const float dx = b.x - a.x, dz = b.z - a.z, flat = dx * dx + dz * dz;
+    const float t = flat > 1e-8f ? ((place.x - a.x) * dx + (place.z - a.z) * dz) / flat : 0.0f;
+    const float along = std::clamp(t * length, lo, hi);
+    const float u = along / length;
+    const float gx = a.x + dx * u - place.x, gz = a.z + dz * u - place.z;
+    const float gap = gx * gx + gz * gz;
+    if (best < 0.0f || gap < bestGap) {
+      best = start + along;
+      bestGap = gap;
+      bestLeg = leg;
+    }
+  }
+  if (best < 0.0f) return around;
+  if (smooth_) {
+    // The curve bows away from the straight legs: look along it, over the leg found and
+    // its neighbours, for the point really nearest.
+    const std::size_t legs = points_.size() - 1;
+    const auto length = [&](std::size_t leg) { return distances_[leg + 1] - distances_[leg]; };
+    const float from = distances_[bestLeg] - length((bestLeg + legs - 1) % legs);
+    const float to = distances_[bestLeg + 1] + length((bestLeg + 1) % legs);
+    const auto gapAt = [&](float d) {
+      const Vector3 p = PositionAt(d);
+      return (p.x - place.x) * (p.x - place.x) + (p.z - place.z) * (p.z - place.z);
+    };
+    bestGap = gapAt(best);
+    for (float d = from; d <= to; d += kNearestStep) {
+      if (!everywhere) {
+        const float offset = std::fmod(d - around + total * 1.5f, total) - total * 0.5f;
+        if (std::fabs(offset) > reach) continue;
+      }
+      if (const float gap = gapAt(d); gap < bestGap) {
+        best = d;
+        bestGap = gap;
+      }
+    }
+    best = std::fmod(best + total, total);
+  }
+  return best >= total ? 0.0f : best;
+}
+
 RoutePoint RouteCircuit::PointAt(float distance) const {
   Vector3 here = PositionAt(distance);
   Vector3 ahead = PositionAt(distance + kDirectionStep);

@@ -24,6 +24,8 @@ class RouteCircuit {
  public:
   // The direction at d points toward the route position at d plus this much.
   static constexpr float kDirectionStep = 0.1f;
+  // On a smoothed route the nearest point is looked for along the curve this finely.
+  static constexpr float kNearestStep = 0.25f;
 
   // No route: every lookup is a missing reference.
   RouteCircuit() = default;
@@ -44,6 +46,15 @@ class RouteCircuit {
   // Both throw MissingReference without a route.
   Vector3 PositionAt(float distance) const;
   RoutePoint PointAt(float distance) const;
+
+  // The distance along the route of the route's point nearest to `place` seen from
+  // above (heights do not count, so a vehicle in the air or under the ground still has
+  // a place). Only legs that reach within `reach` of the distance `around` are searched,
+  // so a place followed frame by frame stays on its own part of a route that passes
+  // near itself; a negative `around` searches the whole route. The result lies in
+  // [0, length()). On a smoothed route the point is on the curve, found to within
+  // kNearestStep.
+  float NearestDistance(Vector3 place, float around = -1.0f, float reach = 0.0f) const;
 
  private:
   void RequireRoute() const;

@@ -10,7 +10,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/services/atomic_file.h"
+#include "platform/core/bounded_file.h"
+#include "platform/core/atomic_file.h"
 
 namespace tr {
 
@@ -66,25 +67,16 @@ void LocalGameServices::Initialise(const GameServicesConfiguration& /*configurat
 }
 
 void LocalGameServices::Load() {
-  std::error_code error;
-  const fs::file_status status = fs::status(file_, error);
-  if (!fs::exists(status)) return;  // first use: nothing recorded yet
-  if (fs::is_directory(status)) {
-    log_.Line(file_.string() + ": cannot be read (it is a folder); the games service saves nothing this run");
-    saving_ = false;
-    return;
-  }
-  std::ifstream in(file_, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) {
-    log_.Line(file_.string() + ": cannot be read (" + std::strerror(errno) +
-              "); the games service saves nothing this run");
+  const BoundedRead read = ReadBoundedFile(file_, kMostFileBytes);
+  // First use (or a link to a file not made yet): nothing recorded; the first save makes it.
+  if (read.missing) return;
+  if (read.reason) {
+    log_.Line(file_.string() + ": cannot be read (" + *read.reason + "); the games service saves nothing this run");
     saving_ = false;
     return;
   }
   try {
-    record_ = RecordFromText(text.str());
+    record_ = RecordFromText(read.text);
   } catch (const RecordFormatError& e) {
     KeepAside(e.what());
   }

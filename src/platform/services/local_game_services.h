@@ -10,6 +10,9 @@
 //   counted; with no step goal known here they do not unlock anything.
 // - Every change is saved at once (atomically). A change that cannot be saved is not
 //   kept and its callback says so; the reason goes to the log once until a save works.
+// - Only a regular file (or a link to one: saves go to the file it links to) of at most
+//   kMostFileBytes is read; a pipe, a device or a larger file is reported once, left
+//   alone, and nothing is saved this run.
 // - A damaged file is reported once, kept aside as games_services.json.damaged (or
 //   .damaged-2, ...) and the service starts afresh. A file that cannot be read or moved
 //   aside is left alone and nothing is saved this run.
@@ -19,6 +22,7 @@
 // Callbacks come before the call returns.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -58,6 +62,8 @@ enum class ServiceScreen { None, Leaderboard, Achievements };
 class LocalGameServices final : public GameServices {
  public:
   static constexpr const char* kFileName = "games_services.json";
+  // Room for a few hundred thousand leaderboard entries.
+  static constexpr std::size_t kMostFileBytes = 64 * 1024 * 1024;
 
   LocalGameServices(const std::filesystem::path& dataFolder, Log& log, LocalGameServicesOptions options = {});
 

@@ -7,17 +7,21 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/core/utf8.h"
+
 namespace tr {
 
 std::string LocalAccountName() {
-  if (const char* user = std::getenv("USER"); user && *user) return user;
+  // The name is shown and saved as text; a name in another encoding keeps its letters
+  // that are UTF-8 and shows the others as replacement characters.
+  if (const char* user = std::getenv("USER"); user && *user) return Utf8OrReplacement(user);
   long size = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
   passwd entry{};
   passwd* found = nullptr;
   if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name &&
       *found->pw_name) {
-    return found->pw_name;
+    return Utf8OrReplacement(found->pw_name);
   }
   return "player";
 }

@@ -6,7 +6,8 @@
 
 namespace tr {
 
-// $USER, else the account's name from the system's user database, else "player".
+// $USER, else the account's name from the system's user database, else "player";
+// always UTF-8 (bytes that are not become U+FFFD).
 std::string LocalAccountName();
 
 // A stable id for a user name: the same name always gives the same id, so records kept

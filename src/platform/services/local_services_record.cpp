@@ -9,7 +9,6 @@ namespace tr {
 namespace {
 
 using nlohmann::json;
-using nlohmann::ordered_json;
 
 constexpr int kFormat = 1;
 
@@ -78,30 +77,45 @@ ScoreRecord ReadScore(const json& value, const std::string& where) {
   return {TextAt(value, "name", where), WholeAt(value, "score", where), TextAt(value, "posted", where)};
 }
 
-ordered_json TimeOrNull(const std::string& time) { return time.empty() ? ordered_json(nullptr) : ordered_json(time); }
+json TimeOrNull(const std::string& time) { return time.empty() ? json(nullptr) : json(time); }
+
+// `text` of a value dumped with an indent of 2, moved in by one level (JSON text holds
+// no raw line breaks inside strings, so every one starts a new line of the layout).
+void AppendIndented(std::string& out, const std::string& text) {
+  for (const char c : text) {
+    out += c;
+    if (c == '\n') out += "  ";
+  }
+}
 
 }  // namespace
 
 std::string RecordToText(const LocalServicesRecord& record) {
-  // Written in the order a reader expects (the format first), not sorted.
-  ordered_json players = ordered_json::object();
+  // The inner objects are sorted maps, as the record's own are, so building them is linear
+  // in the entries (an insertion-ordered object would search its keys at every insertion).
+  json players = json::object();
   for (const auto& [id, p] : record.players) {
-    ordered_json achievements = ordered_json::object();
+    json achievements = json::object();
     for (const auto& [aid, a] : p.achievements)
-      achievements[aid] =
-          ordered_json{{"progress", a.progress}, {"steps", a.steps}, {"unlocked", TimeOrNull(a.unlockedAt)}};
-    players[id] =
-        ordered_json{{"name", p.name}, {"last_sign_in", p.lastSignIn}, {"achievements", std::move(achievements)}};
+      achievements.emplace(aid, json{{"progress", a.progress}, {"steps", a.steps}, {"unlocked", TimeOrNull(a.unlockedAt)}});
+    players.emplace(id, json{{"name", p.name}, {"last_sign_in", p.lastSignIn}, {"achievements", std::move(achievements)}});
   }
-  ordered_json leaderboards = ordered_json::object();
+  json leaderboards = json::object();
   for (const auto& [lid, board] : record.leaderboards) {
-    ordered_json entries = ordered_json::object();
-    for (const auto& [uid, s] : board)
-      entries[uid] = ordered_json{{"name", s.name}, {"score", s.score}, {"posted", s.postedAt}};
-    leaderboards[lid] = std::move(entries);
+    json entries = json::object();
+    for (const auto& [uid, s] : board) entries.emplace(uid, json{{"name", s.name}, {"score", s.score}, {"posted", s.postedAt}});
+    leaderboards.emplace(lid, std::move(entries));
   }
-  ordered_json file = {{"format", kFormat}, {"players", std::move(players)}, {"leaderboards", std::move(leaderboards)}};
-  return file.dump(2) + "\n";
+  // The top level in the order a reader expects (the format first), then the keys of others.
+  std::string out = "{\n  \"format\": " + std::to_string(kFormat);
+  const auto member = [&out](const std::string& key, const std::string& valueText) {
+    out += ",\n  " + json(key).dump() + ": ";
+    AppendIndented(out, valueText);
+  };
+  member("players", players.dump(2));
+  member("leaderboards", leaderboards.dump(2));
+  for (const auto& [key, value] : record.otherKeys) member(key, json::parse(value).dump(2));
+  return out + "\n}\n";
 }
 
 LocalServicesRecord RecordFromText(std::string_view text) {
@@ -127,6 +141,9 @@ LocalServicesRecord RecordFromText(std::string_view text) {
     if (!board.is_object()) Fail(where, "not an object");
     auto& entries = record.leaderboards[lid];
     for (const auto& [uid, s] : board.items()) entries.emplace(uid, ReadScore(s, where + ".\"" + uid + "\""));
+  }
+  for (const auto& [key, value] : file.items()) {
+    if (key != "format" && key != "players" && key != "leaderboards") record.otherKeys.emplace(key, value.dump());
   }
   return record;
 }

@@ -22,8 +22,9 @@
 //
 // A leaderboard keeps each player's best score only. Progress is in percent (0 to 100)
 // and never goes down; "unlocked" is the time of the first unlock, null while locked.
-// Keys this version does not know are ignored; a known key of the wrong kind makes the
-// whole file unusable.
+// Top-level keys this version does not know (a newer version's, a tool's) are kept as
+// they are and written back after the known ones; unknown keys deeper in are ignored. A
+// known key of the wrong kind makes the whole file unusable.
 
 #include <cstdint>
 #include <map>
@@ -58,6 +59,7 @@ struct ScoreRecord {
 struct LocalServicesRecord {
   std::map<std::string, PlayerRecord> players;                             // by user id
   std::map<std::string, std::map<std::string, ScoreRecord>> leaderboards;  // by leaderboard id, then user id
+  std::map<std::string, std::string> otherKeys;                            // unknown top-level key -> its JSON
   friend bool operator==(const LocalServicesRecord&, const LocalServicesRecord&) = default;
 };
 

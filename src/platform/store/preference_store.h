@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <utility>
 #include <string>
@@ -24,6 +25,10 @@ namespace tr {
 // committed together when the frame ends, so a purchase (coins and the item) or a
 // reward (both balances) is stored whole or not at all, even if the game is killed
 // in the middle of it.
+//
+// Another program may hold the database's write lock (a backup tool, a sqlite3 shell).
+// A frame never waits for it for more than kFrameLockWait: the frame's changes stay in
+// memory, unsaved, and each later commit tries to store them all together again.
 class PreferenceStore {
  public:
   class WriteGroup;
@@ -39,6 +44,9 @@ class PreferenceStore {
   };
 
   static constexpr std::chrono::milliseconds kDefaultBusyTimeout{2000};
+  // How long a frame's commit waits for another program's lock before it keeps the
+  // changes for a later frame.
+  static constexpr std::chrono::milliseconds kFrameLockWait{2};
 
   // Opens (creating when needed) DATAFOLDER/prefs.sqlite. `busyTimeout` is how long a
   // write waits for another copy of the game that holds the database.
@@ -59,9 +67,17 @@ class PreferenceStore {
   int GetInt(std::string_view key, int def = 0) const;
   float GetFloat(std::string_view key, float def = 0.0f) const;
 
-  // Throw StoreWriteError when the database refuses the value; the old value then stays.
+  // Outside a WriteGroup these store at once and throw StoreWriteError when the
+  // database refuses the value; the old value then stays. Inside a group they only
+  // change memory; the group's commit stores them.
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
+
+  // Values in memory that a lock kept from the disk so far.
+  bool HasUnsavedChanges() const { return !unsaved_.empty(); }
+  // Stores them now, waiting up to `wait` for a lock. Throws StoreBusyError (they stay
+  // unsaved) or StoreWriteError (refused: memory holds what the disk holds again).
+  void SaveUnsaved(std::chrono::milliseconds wait);
 
   // Every stored key, sorted by key (for the headless runner's dumps).
   std::vector<Entry> Entries() const;
@@ -69,22 +85,35 @@ class PreferenceStore {
   const std::filesystem::path& File() const { return file_; }
 
  private:
-  PreferenceStore(std::filesystem::path file, Database db, Statement upsert, StoredValues values);
+  PreferenceStore(std::filesystem::path file, Database db, Statement upsert, StoredValues values,
+                  std::chrono::milliseconds busyTimeout);
 
   void Store(std::string_view key, const StoredValue& value);
+  void StoreNow(std::string_view key, const StoredValue& value);
   void BeginGroup();
   void CommitGroup();
   void RollBackGroup() noexcept;
-  void RestoreGroupValues() noexcept;
+  // A refused commit: memory goes back to what the disk holds.
+  void DropUnsaved() noexcept;
+  std::vector<std::string> UnsavedKeys() const;
+
+  struct Undo {
+    std::string key;
+    std::optional<StoredValue> before;  // in memory before the group; none: absent
+    bool wasUnsaved = false;            // the key waited for a lock before the group
+  };
 
   std::filesystem::path file_;
   Database db_;
   Statement upsert_;  // declared after db_ so that it is finalized first
   StoredValues values_;
-  bool grouping_ = false;      // a WriteGroup is open
-  bool inTransaction_ = false; // ... and has begun its transaction with a changed value
-  // Each key the open group changed, with its value before the group (none: absent).
-  std::vector<std::pair<std::string, std::optional<StoredValue>>> groupUndo_;
+  std::chrono::milliseconds busyTimeout_;
+  bool grouping_ = false;  // a WriteGroup is open
+  // Each key whose value in memory is not on disk yet, with the value the disk holds
+  // (none: absent). Sorted, so messages name the keys in a steady order.
+  std::map<std::string, std::optional<StoredValue>, std::less<>> unsaved_;
+  // Each key the open group changed.
+  std::vector<Undo> groupUndo_;
 };
 
 // Holds the writes made while it lives in one transaction. Commit() stores them all;
@@ -98,12 +127,14 @@ class PreferenceStore::WriteGroup {
   WriteGroup(const WriteGroup&) = delete;
   WriteGroup& operator=(const WriteGroup&) = delete;
 
-  // Throws StoreWriteError when the database refuses the group; nothing of it is then
-  // stored and memory holds the values from before the group again.
+  // Throws StoreBusyError when another program holds the lock: the values stay in
+  // memory and a later commit stores them. Throws StoreWriteError when the database
+  // refuses them: nothing is stored and memory holds what the disk holds again.
   void Commit() {
     open_ = false;
     store_.CommitGroup();
   }
+  const std::filesystem::path& file() const { return store_.File(); }
 
  private:
   PreferenceStore& store_;

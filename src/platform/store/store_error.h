@@ -26,4 +26,10 @@ class StoreWriteError : public StoreError {
   StoreWriteError(const std::filesystem::path& file, const std::vector<std::string>& keys, std::string_view reason);
 };
 
+// Another program holds the database's lock: the values are kept in memory, unsaved.
+class StoreBusyError : public StoreWriteError {
+ public:
+  using StoreWriteError::StoreWriteError;
+};
+
 }  // namespace tr

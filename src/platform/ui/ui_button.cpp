@@ -6,7 +6,7 @@
 namespace tr {
 
 void UiButton::Press() {
-  if (interactable && enabled() && object().IsLive()) InvokeAll(onPress);
+  if (interactable && enabled() && object().IsLive()) InvokeAllLive(onPress);
 }
 
 void UiButton::Release() {

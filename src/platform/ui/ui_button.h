@@ -2,7 +2,8 @@
 // An on-screen button. Pointer down runs the operations bound to onPress, pointer up
 // those bound to onRelease, each written in the scene as "Object/Component.Operation".
 //
-// A press reaches only a live, interactable button. The release always follows a
+// A press reaches only a live, interactable button, and goes on only to live
+// components (a button bound to both vehicle variants acts on the one in use). The release always follows a
 // press, even when the button was hidden or made non-interactable while held, so a hold
 // (throttle, brake, reset latch) never sticks.
 
@@ -34,7 +35,7 @@ class UiButton : public ComponentOf<UiButton> {
   // "pause", ...: the settings file's names); empty shows none.
   std::string keyHint;
 
-  // Only a live, interactable button reacts.
+  // Only a live, interactable button reacts, and only live targets are called.
   void Press();
   // Runs onRelease while the component exists, live or not.
   void Release();

@@ -118,5 +118,49 @@ TEST(RouteCircuit, WaypointsInOnePlaceGiveFinitePositionsAndNoDirection) {
   }
 }
 
+// A long thin loop that passes near itself: out along z = 0 and back along z = 4.
+const std::vector<Vector3> kHairpin = {{0, 0, 0}, {100, 0, 0}, {100, 0, 4}, {0, 0, 4}};
+
+TEST(RouteCircuit, NearestDistanceFindsThePlaceSeenFromAboveAndKeepsToItsOwnPartOfTheRoute) {
+  RouteCircuit route(kHairpin, false);
+  ASSERT_FLOAT_EQ(route.length(), 208);
+  struct Case {
+    const char* what;
+    Vector3 place;
+    float around, reach;
+    float expected;
+  } cases[] = {
+      {"on the road", {30, 0, 0}, -1, 0, 30},
+      {"heights do not count", {30, -500, 1}, -1, 0, 30},
+      {"beside the road, the nearer leg", {60, 0, 3}, -1, 0, 104 + 40},
+      {"far off the end", {150, 7, 2}, -1, 0, 102},
+      {"the window keeps the outward leg", {60, 0, 3}, 55, 20, 60},
+      {"the window keeps the way back", {60, 0, 1}, 150, 20, 144},
+      {"only the window's edge is in reach", {10, 0, 0}, 60, 20, 40},
+      {"a window across the start", {1, 0, 4}, 205, 10, 203},
+      {"a window across the start, ahead of it", {3, 0, 0}, 205, 10, 3},
+      {"a reach of half a lap or more searches everywhere", {60, 0, 3}, 55, 104, 144},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NEAR(route.NearestDistance(c.place, c.around, c.reach), c.expected, 1e-3f);
+  }
+  EXPECT_THROW(RouteCircuit().NearestDistance({0, 0, 0}), MissingReference);
+}
+
+TEST(RouteCircuit, NearestDistanceOnASmoothedRouteFindsThePointOnTheCurve) {
+  // The square's curve bows well out of its straight legs: a place on the curve must get
+  // the distance whose position it is, not the one its straight leg would give.
+  RouteCircuit smooth(kSquare, true);
+  for (float d : {1.0f, 4.0f, 5.0f, 12.5f, 27.0f, 39.0f}) {
+    SCOPED_TRACE(d);
+    const Vector3 onCurve = smooth.PositionAt(d);
+    const float found = smooth.NearestDistance(onCurve + Vector3{0, 3, 0});
+    ExpectNear(smooth.PositionAt(found), onCurve, RouteCircuit::kNearestStep);
+    // The same within a window around it.
+    ExpectNear(smooth.PositionAt(smooth.NearestDistance(onCurve, d + 2, 4)), onCurve, RouteCircuit::kNearestStep);
+  }
+}
+
 }  // namespace
 }  // namespace tr

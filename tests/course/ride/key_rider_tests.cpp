@@ -41,6 +41,31 @@ TEST_P(KeyRider, FinishesTheCourseBeforeTheClockRunsOut) {
   EXPECT_GT(won, 0) << "course " << course << " with vehicle " << vehicle << " not finished";
 }
 
+// The first steering the rider wants on course 1 reaches the vehicle no sooner than the
+// reaction time (12 frames) later: it went through a key, not into the axis.
+TEST(KeyRiderReaction, TheFirstSteeringActsNoSoonerThanTheReactionTime) {
+  TempFolder data;
+  std::ostringstream s;
+  s << "1 set Autopilot/Autopilot keysOnly 1\n" << kLoad << " load 1\n";
+  for (long f = kLoad + 1; f < kLoad + 120; ++f) {
+    s << f << " dump field Autopilot/Autopilot wishSteer\n" << f << " dump field Player/CarController m_SteerAngle\n";
+  }
+  auto script = data.Write("ride.scenario", s.str());
+  GameRun run = RunGame({"--headless", "--autopilot", "--data-dir", (data / "data").string(), "--script",
+                         script.string(), "--frames", std::to_string(kLoad + 120)});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  long wished = -1, steered = -1;
+  for (const auto& d : run.dumps("field")) {
+    const long frame = d["frame"].get<long>();
+    const bool nonZero = d["value"].is_number() && d["value"].get<double>() != 0.0;
+    if (d["field"] == "wishSteer" && nonZero && wished < 0) wished = frame;
+    if (d["field"] == "m_SteerAngle" && nonZero && steered < 0) steered = frame;
+  }
+  ASSERT_GT(wished, 0) << "the route bends from the start line";
+  ASSERT_GT(steered, 0);
+  EXPECT_GE(steered - wished, 12) << "wished at frame " << wished << ", steered at frame " << steered;
+}
+
 INSTANTIATE_TEST_SUITE_P(CoursesAndVehicles, KeyRider,
                          ::testing::Combine(::testing::Values(1, 2, 3, 4), ::testing::Values(0, 1)),
                          [](const auto& info) {

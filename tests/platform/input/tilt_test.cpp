@@ -117,10 +117,9 @@ TEST_F(TiltTest, WithoutAnAccelerometerTheDeviceLeansWithTheSteering) {
   };
   const Case cases[] = {
       {TiltSource::Auto, SDLK_UNKNOWN, -1.0f},  // no sensor: the steering alone
-      {TiltSource::Keys, SDLK_UNKNOWN, -1.0f},
-      {TiltSource::Off, SDLK_UNKNOWN, -1.0f},
+      {TiltSource::Keys, SDLK_UNKNOWN, -1.0f},   {TiltSource::Off, SDLK_UNKNOWN, -1.0f},
       {TiltSource::Sensor, SDLK_UNKNOWN, -1.0f},  // asked for but not there
-      {TiltSource::Keys, SDLK_e, -0.4f},         // the tilt keys add to it
+      {TiltSource::Keys, SDLK_e, -0.4f},          // the tilt keys add to it
   };
   for (const Case& c : cases) {
     Use({c.source, 0.6f, 100.0f, 1.0f});
@@ -134,6 +133,15 @@ TEST_F(TiltTest, WithoutAnAccelerometerTheDeviceLeansWithTheSteering) {
     if (c.tiltKey != SDLK_UNKNOWN) Send(KeyUp(c.tiltKey));
     EXPECT_NEAR(After(1.0f).x, 0.0f, 1e-5) << "and levels out when let go";
   }
+  // A controller's stick and d-pad lean it as well; the stick by as much as it steers.
+  Use({TiltSource::Auto, 0.6f, 3.0f, 1.0f});
+  Send(ControllerAxis(4, SDL_CONTROLLER_AXIS_LEFTX, 0.575f));  // half way past the dead zone
+  EXPECT_NEAR(After(0.1f).x, 0.5f, 1e-3);
+  Send(ControllerAxis(4, SDL_CONTROLLER_AXIS_LEFTX, 0.0f));
+  Send(ControllerButton(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+  EXPECT_NEAR(After(0.1f).x, -1.0f, 1e-5);
+  Send(ControllerButton(SDL_CONTROLLERBUTTONUP, 4, SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+
   // A real accelerometer is read as it is.
   Use({TiltSource::Auto, 0.6f, 3.0f, 1.0f});
   Send(KeyDown(SDLK_LEFT));

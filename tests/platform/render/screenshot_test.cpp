@@ -176,6 +176,20 @@ TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
       {"result_end_of_time_1920", {"--scene", "1", "--script", fixtures + "/end_of_time.scenario"}, 500, "LossTime",
        "TIME", true, 1920, 1080},
       {"main_menu_4x3", {"--scene", "0"}, 60, "StartButon", "PLAY", false, 1024, 768},
+      // The player's options: each page, the controls one also in a small window, and
+      // the popup opened from a course's pause panel.
+      {"settings", {"--scene", "0", "--script", fixtures + "/settings_options.scenario"}, 30, "ControlsOptions",
+       "CONTROLS", false},
+      {"options_sound", {"--scene", "0", "--script", fixtures + "/options_sound.scenario"}, 30, "MusicVolumeText",
+       "MUSIC  95 %", false},
+      {"options_graphics", {"--scene", "0", "--script", fixtures + "/options_graphics.scenario"}, 30, "ScaleText",
+       "RENDER SCALE  75 %", false},
+      {"options_controls", {"--scene", "0", "--script", fixtures + "/options_controls.scenario"}, 30, "ActionText",
+       "BOOST", false},
+      {"options_controls_small", {"--scene", "0", "--script", fixtures + "/options_controls.scenario"}, 30,
+       "ControlsNote", "PRESS THE NEW KEY", false, 800, 600},
+      {"pause_options", {"--scene", "1", "--script", fixtures + "/pause_options.scenario"}, 140, "MasterText",
+       "MASTER  100 %", true},
   };
   // The cabinet's instruction panels, each at the sizes of a cabinet monitor and a desktop.
   const std::vector<std::tuple<std::string, std::string, int, int>> panels = {

@@ -151,6 +151,31 @@ struct CountingButton {
   }
 };
 
+// One button bound to the same operation on two variants of an object (the course's
+// two vehicles): the press reaches only the live one, the release both.
+TEST(SceneInterface, APressReachesOnlyLiveTargetsAndTheReleaseEveryOne) {
+  CountingButton scene;
+  SceneObject& first = scene.engine.CreateObject("Player");
+  SceneObject& second = scene.engine.CreateObject("Player2");
+  Counter& a = first.AddComponent<Counter>();
+  Counter& b = second.AddComponent<Counter>();
+  UiButton& ui = *scene.button.GetComponent<UiButton>();
+  ui.onPress = {{Ref<Component>(&a), "Down", "Player/Counter.Down"}, {Ref<Component>(&b), "Down", "Player2/Counter.Down"}};
+  ui.onRelease = {{Ref<Component>(&a), "Up", "Player/Counter.Up"}, {Ref<Component>(&b), "Up", "Player2/Counter.Up"}};
+  first.SetActive(false);
+  ui.Press();
+  ui.Release();
+  EXPECT_EQ(a.presses, 0) << "switched off";
+  EXPECT_EQ(b.presses, 1);
+  EXPECT_EQ(a.releases, 1) << "a hold never sticks";
+  EXPECT_EQ(b.releases, 1);
+  b.SetEnabled(false);
+  first.SetActive(true);
+  ui.Press();
+  EXPECT_EQ(a.presses, 1);
+  EXPECT_EQ(b.presses, 1) << "disabled";
+}
+
 TEST(SceneInterface, AButtonHiddenWhileHeldIsReleasedWhenThePointerComesUp) {
   struct Case {
     const char* what;

@@ -1,4 +1,4 @@
-#include "platform/services/atomic_file.h"
+#include "platform/core/atomic_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -61,9 +61,32 @@ void SyncFolder(const fs::path& folder) {
   if (fd.get() >= 0) ::fsync(fd.get());
 }
 
+// The file a chain of links ends at (the path itself when it is no link), so that a
+// player's link (to a synced folder, say) stays a link and its target gets the text.
+std::optional<fs::path> LinkTarget(const fs::path& path, std::string& why) {
+  constexpr int kMostLinks = 40;  // as the kernel allows
+  fs::path at = path;
+  for (int hops = 0; hops < kMostLinks; ++hops) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(at, error))) return at;
+    const fs::path next = fs::read_symlink(at, error);
+    if (error) {
+      why = "cannot follow the link " + at.string() + " (" + error.message() + ")";
+      return std::nullopt;
+    }
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+  why = "too many links from " + path.string();
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<std::string> WriteFileAtomically(const fs::path& file, std::string_view text) {
+std::optional<std::string> WriteFileAtomically(const fs::path& link, std::string_view text) {
+  std::string why;
+  const std::optional<fs::path> target = LinkTarget(link, why);
+  if (!target) return why;
+  const fs::path& file = *target;
   std::error_code error;
   if (file.has_parent_path()) {
     fs::create_directories(file.parent_path(), error);

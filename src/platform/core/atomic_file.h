@@ -1,7 +1,7 @@
 #pragma once
 // Replacing a small file so that readers see either the old or the new content, never a
 // part: the text goes to a side file that is flushed to disk and then renamed over the
-// old one.
+// old one. A link is kept: the file it links to is the one replaced.
 
 #include <filesystem>
 #include <optional>
