@@ -16,7 +16,7 @@ from course_builder import comp, grounded, shape
 LOOKS = {
     "meadow": {  # a spring morning: low sun from the east, pale warm sky, bright grass with flowers
         "sunDirection": [0.75, 0.38, 0.35], "sunColor": [1.0, 0.9, 0.74], "ambient": [0.3, 0.32, 0.38],
-        "horizon": [0.93, 0.89, 0.8], "zenith": [0.42, 0.62, 0.9], "haze": 1.25,
+        "horizon": [0.88, 0.88, 0.88], "zenith": [0.38, 0.6, 0.92], "haze": 1.25,
         "grassLight": [0.47, 0.7, 0.27], "grassDark": [0.3, 0.54, 0.19], "grassDry": [0.6, 0.68, 0.3],
         "speckle": [0.98, 0.92, 0.45], "speckles": 0.1, "dirt": [0.55, 0.45, 0.3],
         "track": [0.66, 0.56, 0.4], "rut": [0.57, 0.48, 0.34], "verge": [0.42, 0.6, 0.24], "grain": 0.35},
