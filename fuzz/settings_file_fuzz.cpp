@@ -1,6 +1,7 @@
 // The engine's settings file from arbitrary bytes: every problem is one line naming the
 // file (and the line, when there is one), each setting reads back as its declared type,
-// and the file itself is never rewritten.
+// the file itself is never rewritten, and a change written into it as the options screens
+// write one reads back with everything else as it was.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "fuzz_checks.h"
 #include "fuzz_folder.h"
 #include "platform/core/settings_file.h"
+#include "platform/core/settings_writer.h"
 
 namespace {
 
@@ -61,5 +63,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (key.empty()) tr::fuzz::Broken("a list keeps only items that pass its check", file.string());
   }
   if (Contents(file) != bytes) tr::fuzz::Broken("an existing settings file is never rewritten", file.string());
+
+  // The options screens' writer: the changed setting reads back as written and every
+  // other setting reads as it did.
+  const auto changed = folder.Write("changed.ini", tr::WithSettingChanges(bytes, {{"controls", "name", "fuzzed"}}));
+  tr::SettingsFile again(changed);
+  Declare(again);
+  again.Load();
+  if (again.GetString("controls", "name") != "fuzzed")
+    tr::fuzz::Broken("a changed setting reads back as written", changed.string());
+  if (again.GetInt("controls", "dead_zone_percent") != deadZone ||
+      again.GetFloat("controls", "sensitivity") != sensitivity ||
+      again.GetBool("controls", "invert") != settings.GetBool("controls", "invert") ||
+      again.GetString("controls", "tilt_source") != settings.GetString("controls", "tilt_source") ||
+      again.GetList("controls", "steer_left") != settings.GetList("controls", "steer_left") ||
+      again.GetBool("adverts", "no_fill") != settings.GetBool("adverts", "no_fill"))
+    tr::fuzz::Broken("a change leaves the other settings as they were", changed.string());
   return 0;
 }

@@ -1,11 +1,15 @@
 // One physics step (0.02 s in 4 sub-steps) of a vehicle driving over a ~100,000-triangle terrain:
 // our wheel contacts against Bullet's own btRaycastVehicle with the same body, wheel count,
-// terrain and sub-steps. Goal: ours at most 1.5x Bullet's.
+// terrain and sub-steps. Goal: ours at most 0.6x Bullet's. The terrain is given both ways:
+// as triangles in a search tree, and as a height grid (the courses' ground), each the
+// same for both vehicles.
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -51,6 +55,19 @@ Terrain MakeTerrain() {
   return t;
 }
 
+// The same heights as a grid: rows along Z, columns along X, split the way the game's
+// grid is (which is why its triangles lean the other way from MakeTerrain's).
+std::vector<float> GridHeights() {
+  const float half = kQuads * kSpacing * 0.5f;
+  std::vector<float> h;
+  for (int r = 0; r <= kQuads; ++r)
+    for (int c = 0; c <= kQuads; ++c)
+      h.push_back(TerrainHeight(-half + static_cast<float>(c) * kSpacing, -half + static_cast<float>(r) * kSpacing));
+  return h;
+}
+
+enum class Ground { Triangles, Grid };
+
 std::vector<tr::Vector3> WheelPoints(int count) {
   std::vector<tr::Vector3> p = {
       {-0.85f, -0.25f, 1.35f}, {0.85f, -0.25f, 1.35f}, {-0.85f, -0.25f, -1.35f}, {0.85f, -0.25f, -1.35f}};
@@ -62,14 +79,24 @@ std::vector<tr::Vector3> WheelPoints(int count) {
 
 const tr::Vector3 kStart{0.0f, TerrainHeight(0.0f, kStartZ) + 0.9f, kStartZ};
 
-void OurWheels(benchmark::State& state) {
+void RideOurs(benchmark::State& state, Ground kind) {
   const int count = static_cast<int>(state.range(0));
   tr::PhysicsWorld world(tr::PhysicsWorldSettings{.subSteps = kSubSteps});
-  const Terrain terrain = MakeTerrain();
-  tr::TriangleMeshSettings mesh;
-  mesh.vertices = terrain.vertices;
-  mesh.indices = terrain.indices;
-  auto ground = world.AddTriangleMesh(mesh);
+  std::unique_ptr<tr::StaticCollider> ground;
+  if (kind == Ground::Triangles) {
+    const Terrain terrain = MakeTerrain();
+    tr::TriangleMeshSettings mesh;
+    mesh.vertices = terrain.vertices;
+    mesh.indices = terrain.indices;
+    ground = world.AddTriangleMesh(mesh);
+  } else {
+    tr::HeightfieldSettings grid;
+    grid.heights = GridHeights();
+    grid.columns = grid.rows = kQuads;
+    grid.cellSize = kSpacing;
+    grid.corner = {-kQuads * kSpacing * 0.5f, 0.0f, -kQuads * kSpacing * 0.5f};
+    ground = world.AddHeightfield(grid);
+  }
   tr::RigidBodySettings b;
   b.mass = kMass;
   b.boxes = {{{0, 0, 0}, {0.9f, 0.35f, 2.0f}, {}}};
@@ -100,7 +127,7 @@ void OurWheels(benchmark::State& state) {
   benchmark::DoNotOptimize(body->Position());
 }
 
-void BulletRaycastVehicle(benchmark::State& state) {
+void RideBullets(benchmark::State& state, Ground kind) {
   const int count = static_cast<int>(state.range(0));
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher(&configuration);
@@ -115,9 +142,18 @@ void BulletRaycastVehicle(benchmark::State& state) {
   btTriangleIndexVertexArray mesh(static_cast<int>(indices.size() / 3), indices.data(), 3 * sizeof(int),
                                   static_cast<int>(terrain.vertices.size()),
                                   const_cast<btScalar*>(&terrain.vertices[0].x), sizeof(tr::Vector3));
-  btBvhTriangleMeshShape terrainShape(&mesh, true, true);
-  // btRaycastVehicle's ray caster only stands on rigid bodies, so the terrain is a static one.
-  btRigidBody ground(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, &terrainShape));
+  btBvhTriangleMeshShape meshShape(&mesh, true, true);
+  const std::vector<float> heights = GridHeights();
+  const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
+  btHeightfieldTerrainShape gridShape(kQuads + 1, kQuads + 1, heights.data(), *low, *high, 1, false);
+  gridShape.setLocalScaling({kSpacing, 1, kSpacing});
+  gridShape.buildAccelerator();
+  btCollisionShape* terrainShape = kind == Ground::Triangles ? static_cast<btCollisionShape*>(&meshShape) : &gridShape;
+  // btRaycastVehicle's ray caster only stands on rigid bodies, so the terrain is a static one
+  // (a grid is centred on its middle height, as ours is).
+  btRigidBody::btRigidBodyConstructionInfo groundInfo(0.0f, nullptr, terrainShape);
+  if (kind == Ground::Grid) groundInfo.m_startWorldTransform.setOrigin({0, 0.5f * (*low + *high), 0});
+  btRigidBody ground(groundInfo);
   world.addRigidBody(&ground);
 
   // Same chassis: one box in a compound, shifted so the centre of mass sits 0.2 m low.
@@ -168,8 +204,20 @@ void BulletRaycastVehicle(benchmark::State& state) {
   world.removeRigidBody(&ground);
 }
 
+void OurWheels(benchmark::State& state) { RideOurs(state, Ground::Triangles); }
+void BulletRaycastVehicle(benchmark::State& state) { RideBullets(state, Ground::Triangles); }
+void OurWheelsOnGrid(benchmark::State& state) { RideOurs(state, Ground::Grid); }
+void BulletRaycastVehicleOnGrid(benchmark::State& state) { RideBullets(state, Ground::Grid); }
+
 }  // namespace
 
+BENCHMARK(OurWheelsOnGrid)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BulletRaycastVehicleOnGrid)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(OurWheels)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BulletRaycastVehicle)
     ->Arg(4)

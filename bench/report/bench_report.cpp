@@ -2,7 +2,8 @@
 // (the median of each benchmark's repetitions) and the --benchmark lines of the rides
 // (the median of each figure over the runs). The machine is shared, so medians, not means.
 //
-//   bench_report DIR
+//   bench_report DIR [BEFORE.json]
+//     BEFORE.json             optional: the figures before, by goal, shown beside today's
 //     DIR/gbench/NAME.json    Google Benchmark's JSON output, one file a binary
 //     DIR/rides/LABEL.jsonl   one --benchmark line a run of that ride
 //     DIR/rides/LABEL.why     optional: why that ride has no figures
@@ -165,14 +166,16 @@ Row BenchmarkRow(const BenchmarkResults& results, const std::string& measure, co
 }
 
 // Ours against Bullet's raycast vehicle: same body, wheels, terrain and sub-steps.
-void PhysicsRows(const BenchmarkResults& results, int wheels, std::vector<Row>& rows) {
+// The terrain as triangles in a search tree, or (suffix "OnGrid") as a height grid.
+void PhysicsRows(const BenchmarkResults& results, int wheels, const std::string& ground, std::vector<Row>& rows) {
   const std::string arg = "/" + std::to_string(wheels);
-  const std::string what = "vehicle physics step (0.02 s, 4 sub-steps), " + std::to_string(wheels) + " wheels: ";
-  Measured ours = results.Get("OurWheels" + arg), bullet = results.Get("BulletRaycastVehicle" + arg);
-  Row a = BenchmarkRow(results, what + "ours", "OurWheels" + arg);
+  const std::string what = "vehicle physics step (0.02 s, 4 sub-steps), " + std::to_string(wheels) + " wheels" +
+                           (ground.empty() ? ", triangle terrain" : ", height-grid terrain") + ": ";
+  Measured ours = results.Get("OurWheels" + ground + arg), bullet = results.Get("BulletRaycastVehicle" + ground + arg);
+  Row a = BenchmarkRow(results, what + "ours", "OurWheels" + ground + arg);
   if (ours.ns && bullet.ns && *bullet.ns > 0) a.also = Figure(*ours.ns / *bullet.ns) + "× Bullet's";
   rows.push_back(a);
-  rows.push_back(BenchmarkRow(results, what + "Bullet's raycast vehicle", "BulletRaycastVehicle" + arg));
+  rows.push_back(BenchmarkRow(results, what + "Bullet's raycast vehicle", "BulletRaycastVehicle" + ground + arg));
 }
 
 // The audio layer's share: the frame with six sounding layers less the same frame without.
@@ -204,6 +207,7 @@ Row HeadlessRow(const fs::path& folder, const std::string& label, const std::str
     row.p99 = Milliseconds(ride.MedianOf("frame_ms_p99"));
   }
   row.also = Figure(ride.MedianOf("ratio")) + "× real time; peak memory " + MiB(ride);
+  if (ride.Has("build_seconds")) row.also += "; build " + Milliseconds(ride.MedianOf("build_seconds") * 1e3);
   if (!ride.why.empty()) row.also += "; " + ride.why;
   return row;
 }
@@ -221,6 +225,140 @@ Row WindowRow(const fs::path& folder) {
   return row;
 }
 
+// A long run of one state: its first and last minute, and its memory then and at the end.
+// States the run reaches only during its first minute (a won course, a pause after the
+// first checkpoint, a lost course and the menu after it) are compared with its second.
+struct Soak {
+  std::string label, what;
+  bool settlesInSecondMinute = false;
+};
+const Soak kSoaks[] = {
+    {"menu", "the main menu"},
+    {"shop", "the shop"},
+    {"riding", "courses ridden"},
+    {"paused", "paused"},
+    {"paused_notice", "paused during a checkpoint notice", true},
+    {"win", "the win panel", true},
+    {"loss", "the loss panel, then the menu", true},
+    {"cabinet", "the cabinet screens"},
+};
+
+struct SoakFigures {
+  bool measured = false;
+  double firstMs = 0, lastMs = 0, firstKiB = 0, peakKiB = 0, minutes = 0;
+  std::string why;
+  double Growth() const { return firstMs > 0 ? lastMs / firstMs : 0; }
+  double MemoryMiB() const { return (peakKiB - firstKiB) / 1024.0; }
+};
+
+SoakFigures ReadSoak(const fs::path& folder, const Soak& soak) {
+  Ride ride = Ride::Read(folder, "soak_" + soak.label, "frame_ms_median_last_minute");
+  SoakFigures f;
+  f.why = ride.why;
+  if (ride.runs.empty()) return f;
+  f.measured = true;
+  const bool second = soak.settlesInSecondMinute && ride.Has("frame_ms_median_second_minute");
+  f.firstMs = ride.MedianOf(second ? "frame_ms_median_second_minute" : "frame_ms_median_first_minute");
+  f.lastMs = ride.MedianOf("frame_ms_median_last_minute");
+  f.firstKiB = ride.MedianOf(second ? "peak_memory_kib_second_minute" : "peak_memory_kib_first_minute");
+  f.peakKiB = ride.MedianOf("peak_memory_kib");
+  f.minutes = ride.MedianOf("simulated_seconds") / 60.0;
+  return f;
+}
+
+Row SoakRow(const fs::path& folder, const Soak& soak) {
+  const SoakFigures f = ReadSoak(folder, soak);
+  const std::string measure = "headless, a long time on " + soak.what;
+  const char* reference = soak.settlesInSecondMinute ? "second" : "first";
+  if (!f.measured) return {measure, "n/a", "n/a", f.why, ""};
+  char also[160];
+  std::snprintf(also, sizeof also, "last minute %s, %s minute %s; peak memory %s MiB, +%s MiB after the %s minute",
+                Milliseconds(f.lastMs).c_str(), reference, Milliseconds(f.firstMs).c_str(),
+                Figure(f.peakKiB / 1024.0).c_str(), Figure(f.MemoryMiB()).c_str(), reference);
+  return {measure + ", " + Figure(f.minutes) + " min", Milliseconds(f.lastMs), "", also, "1"};
+}
+
+Row FirstFrameRow(const fs::path& folder) {
+  const std::string measure = "main menu's first drawn frame from the command (window, 2 cores)";
+  Ride ride = Ride::Read(folder, "first_frame", "first_frame_seconds");
+  if (ride.runs.empty()) return {measure, "n/a", "", ride.why, ""};
+  return {measure, Duration(ride.MedianOf("first_frame_seconds") * 1e9), "", "", Runs(static_cast<int>(ride.runs.size()))};
+}
+
+// The goals, each with today's figure, the one before and whether it is met.
+struct Goal {
+  std::string goal, now, before, met;
+};
+
+std::string Met(bool measured, bool ok) { return !measured ? "not measured" : ok ? "yes" : "no"; }
+
+std::vector<Goal> Goals(const fs::path& rides, const BenchmarkResults& results, const json& before) {
+  const auto was = [&](const char* key) { return before.value(key, std::string("n/a")); };
+  std::vector<Goal> goals;
+  for (int course = 1; course <= 5; ++course) {
+    const std::string label = "course" + std::to_string(course);
+    Ride ride = Ride::Read(rides, label, "ratio");
+    const bool measured = !ride.runs.empty();
+    const double ratio = ride.MedianOf("ratio");
+    goals.push_back({"course " + std::to_string(course) + ": ride at least 1000× real time (headless, one core)",
+                     measured ? Figure(ratio) + "×" : "n/a", was((label + "_ratio").c_str()),
+                     Met(measured, ratio >= 1000)});
+    const double build = ride.MedianOf("build_seconds");
+    goals.push_back({"course " + std::to_string(course) + ": build (terrain, colliders) at most 100 ms",
+                     measured && ride.Has("build_seconds") ? Milliseconds(build * 1e3) : "n/a", was("build"),
+                     Met(measured && ride.Has("build_seconds"), build <= 0.1)});
+  }
+  {
+    Ride field = Ride::Read(rides, "field", "ratio");
+    const double ratio = field.MedianOf("ratio");
+    goals.push_back({"vehicle field: ride at least 1500× real time", field.runs.empty() ? "n/a" : Figure(ratio) + "×",
+                     was("field_ratio"), Met(!field.runs.empty(), ratio >= 1500)});
+  }
+  for (const Soak& soak : kSoaks) {
+    const SoakFigures f = ReadSoak(rides, soak);
+    const std::string reference = soak.settlesInSecondMinute ? "second" : "first";
+    goals.push_back({"long run on " + soak.what + ": last minute's frame median within 10 % of the " + reference + "'s",
+                     f.measured ? Figure(f.Growth()) + "× the " + reference + " minute" : "n/a", was("soak_frame"),
+                     Met(f.measured, f.Growth() <= 1.10)});
+    goals.push_back({"long run on " + soak.what + ": peak memory within 1 MiB of the " + reference + " minute's",
+                     f.measured ? "+" + Figure(f.MemoryMiB()) + " MiB" : "n/a", was("soak_memory"),
+                     Met(f.measured, f.MemoryMiB() <= 1.0)});
+  }
+  {
+    Ride window = Ride::Read(rides, "window", "frame_ms_median");
+    const bool measured = !window.runs.empty();
+    const double median = window.MedianOf("frame_ms_median"), p99 = window.MedianOf("frame_ms_p99");
+    const std::string preset =
+        measured && window.runs.front().contains("preset") ? window.runs.front()["preset"].get<std::string>() : "?";
+    goals.push_back({"course 1 in a window on 2 cores, preset auto (" + preset +
+                         "): at most 16.7 ms median and 25 ms p99 (High), 10 ms median (Low)",
+                     measured ? Milliseconds(median) + " median, " + Milliseconds(p99) + " p99" : "n/a",
+                     was("window_auto"),
+                     Met(measured, preset == "high" ? median <= 16.7 && p99 <= 25 : median <= 10)});
+  }
+  {
+    Ride first = Ride::Read(rides, "first_frame", "first_frame_seconds");
+    const double seconds = first.MedianOf("first_frame_seconds");
+    goals.push_back({"main menu's first drawn frame at most 1 s from the command",
+                     first.runs.empty() ? "n/a" : Duration(seconds * 1e9), was("first_frame"),
+                     Met(!first.runs.empty(), seconds <= 1.0)});
+  }
+  for (const std::string ground : {"", "OnGrid"})
+    for (int wheels : {4, 8}) {
+      const std::string arg = "/" + std::to_string(wheels);
+      Measured ours = results.Get("OurWheels" + ground + arg),
+               bullet = results.Get("BulletRaycastVehicle" + ground + arg);
+      const bool measured = ours.ns && bullet.ns && *bullet.ns > 0;
+      const double share = measured ? *ours.ns / *bullet.ns : 0;
+      goals.push_back({"vehicle physics step, " + std::to_string(wheels) + " wheels, " +
+                           (ground.empty() ? "triangle" : "height-grid") +
+                           " terrain: at most 0.6× Bullet's raycast vehicle on the same terrain",
+                       measured ? Figure(share) + "×" : "n/a", ground.empty() ? was("bullet_share") : "not measured",
+                       Met(measured, share <= 0.6)});
+    }
+  return goals;
+}
+
 std::string Escape(std::string s) {
   for (std::size_t i = 0; (i = s.find('|', i)) != std::string::npos; i += 2) s.replace(i, 1, "\\|");
   return s;
@@ -229,8 +367,8 @@ std::string Escape(std::string s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: bench_report DIR (the folder scripts/run-benchmarks fills)\n";
+  if (argc != 2 && argc != 3) {
+    std::cerr << "usage: bench_report DIR [BEFORE.json] (the folder scripts/run-benchmarks fills, the figures before)\n";
     return 2;
   }
   const fs::path dir = argv[1];
@@ -241,9 +379,15 @@ int main(int argc, char** argv) {
   rows.push_back(BenchmarkRow(results, "stored-setting read", "BM_ReadStoredSetting"));
   rows.push_back(BenchmarkRow(results, "stored-setting write, unchanged value", "BM_UnchangedWrite"));
   rows.push_back(BenchmarkRow(results, "stored-setting write, changed value (committed)", "BM_ChangedWrite"));
+  rows.push_back(BenchmarkRow(results, "frame commit while another program holds the database",
+                              "BM_FrameCommitUnderAnotherProgramsLock"));
+  rows.push_back(BenchmarkRow(results, "leaderboard file written, 20,000 entries", "BM_LeaderboardFileText/20000"));
+  rows.push_back(BenchmarkRow(results, "leaderboard file written, 200,000 entries", "BM_LeaderboardFileText/200000"));
   rows.push_back(BenchmarkRow(results, "engine frame, 1,000 objects with an idle component", "BM_FrameOfIdleObjects/1000"));
-  PhysicsRows(results, 4, rows);
-  PhysicsRows(results, 8, rows);
+  for (const char* ground : {"", "OnGrid"}) {
+    PhysicsRows(results, 4, ground, rows);
+    PhysicsRows(results, 8, ground, rows);
+  }
   rows.push_back(AudioRow(results, "audio update a frame, six vehicle layers: silent device", "BM_VehicleFrame_Silent"));
   rows.push_back(AudioRow(results, "audio update a frame, six vehicle layers: OpenAL null driver",
                           "BM_VehicleFrame_OpenAlNull"));
@@ -253,6 +397,21 @@ int main(int argc, char** argv) {
                                "course " + std::to_string(course) + ", headless, autopilot"));
   rows.push_back(HeadlessRow(rides, "field", "vehicle field, headless, scripted ride"));
   rows.push_back(WindowRow(rides));
+  rows.push_back(FirstFrameRow(rides));
+  for (const Soak& soak : kSoaks) rows.push_back(SoakRow(rides, soak));
+
+  // The figures before, kept beside the benchmarks (absent: the column says n/a).
+  json before = json::object();
+  if (argc > 2) {
+    std::ifstream in(argv[2]);
+    before = json::parse(in, nullptr, /*allow_exceptions=*/false);
+    if (!before.is_object()) before = json::object();
+  }
+  std::cout << "| goal | now | before | met |\n|---|---|---|---|\n";
+  for (const Goal& g : Goals(rides, results, before))
+    std::cout << "| " << Escape(g.goal) << " | " << Escape(g.now) << " | " << Escape(g.before) << " | " << g.met
+              << " |\n";
+  std::cout << "\n";
 
   std::cout << "| measure | median | p99 | also | runs |\n|---|---:|---:|---|---:|\n";
   for (const Row& r : rows)

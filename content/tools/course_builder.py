@@ -670,7 +670,9 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
 # cannot ride up and off the land.
 RIM_HEIGHT, RIM_WIDTH = 40.0, 45.0
 FENCE_INSET = 5.0   # metres in from the foot of the ridge
-FENCE_STEP = 10.0   # metres between posts
+FENCE_STEP = 20.0   # metres between posts (each one is a shape the engine walks every frame)
+FENCE_SOLID_STEPS = 4  # posts' gaps to one solid box
+FENCE_SOLID_HEIGHT = 30.0  # metres, centred on the ground at its middle: under every dip of its stretch
 
 
 def _footprints(objects):
@@ -688,10 +690,11 @@ def _footprints(objects):
 
 def _edge_fences(centre, size, color, solid=()):
     """Four fence lines round the land at the foot of its rim, one object each (so a
-    script can take a side away), made of ten-metre sections that stand on the ground
-    each where it is: a post and two rails, and a tall solid box so that no vehicle gets
-    past. Where a building stands on the line no post or rail is drawn: the wall is the
-    limit there, and the solid boxes inside it close the gaps between buildings."""
+    script can take a side away). Their parts stand on the ground each where it is: a
+    post and a rail every twenty metres, and long solid boxes (few colliders are cheap to
+    simulate), tall enough to reach under every dip of their stretch, so that no vehicle
+    gets past. Where a building stands on the line no post or rail is drawn: the wall is
+    the limit there, and the solid boxes inside it close the gaps between buildings."""
     def blocked(x, z):
         return any(x0 - 1 <= x <= x1 + 1 and z0 - 1 <= z <= z1 + 1 for x0, z0, x1, z1 in solid)
 
@@ -708,21 +711,29 @@ def _edge_fences(centre, size, color, solid=()):
         step = length / n
         mid = length / 2
         at = (lambda d: (sx + d, sz)) if along_x else (lambda d: (sx, sz + d))
+        local = (lambda d: (d - mid, 0, 0)) if along_x else (lambda d: (0, 0, d - mid))
         origin = at(mid)
         out.append({"name": name, "position": [round(origin[0], 2), 0, round(origin[1], 2)]})
         for k in range(n):
             d = k * step + step / 2  # the section's middle, where it stands on the ground
-            x, z = at(d)
-            local = (d - mid, 0, 0) if along_x else (0, 0, d - mid)
             post = (-step / 2, 0, 0) if along_x else (0, 0, -step / 2)
-            rail = (step, 0.12, 0.12) if along_x else (0.12, 0.12, step)
-            wall = (round(step, 3), 8.0, 0.6) if along_x else (0.6, 8.0, round(step, 3))
-            components = [comp("GroundPlacement"), comp("BoxCollider", size=list(wall))]
+            rail = (step, 0.16, 0.16) if along_x else (0.16, 0.16, step)
+            components = [comp("GroundPlacement")]
             if not blocked(*at(d - step / 2)):
                 # Sunk well in: the ground under the post may lie a little lower than here.
-                components.append(shape("Box", (0.2, 2.2, 0.2), (post[0], 0.2, post[2]), color))
-            if not blocked(x, z):
-                components += [shape("Box", rail, (0, up, 0), color) for up in (0.5, 1.0)]
-            out.append({"name": "%s%03d" % (name, k), "parent": name,
-                        "position": [round(v, 2) for v in local], "components": components})
+                components.append(shape("Box", (0.2, 2.4, 0.2), (post[0], 0.1, post[2]), color))
+            if not blocked(*at(d)):
+                components.append(shape("Box", rail, (0, 0.8, 0), color))
+            if len(components) > 1:
+                out.append({"name": "%s%03d" % (name, k), "parent": name,
+                            "position": [round(v, 2) for v in local(d)], "components": components})
+        k = 0
+        while k < n:
+            m = min(FENCE_SOLID_STEPS, n - k)
+            d = (k + m / 2) * step
+            wall = (round(m * step, 3), FENCE_SOLID_HEIGHT, 0.6) if along_x else (0.6, FENCE_SOLID_HEIGHT, round(m * step, 3))
+            out.append({"name": "%sWall%02d" % (name, k // FENCE_SOLID_STEPS), "parent": name,
+                        "position": [round(v, 2) for v in local(d)],
+                        "components": [comp("GroundPlacement"), comp("BoxCollider", size=list(wall))]})
+            k += m
     return out

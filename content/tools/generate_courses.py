@@ -76,6 +76,16 @@ CABINET = [
 ]
 
 
+def without_adverts(objects):
+    """A cabinet's ride is paid for with coins: its result panels leave without an advert."""
+    for o in objects:
+        for c in o.get("components", []):
+            fields = c.get("fields", {})
+            if "onPress" in fields:
+                fields["onPress"] = [op for op in fields["onPress"] if not op.split(".")[-1].startswith("ShowDefaultAd")]
+    return objects
+
+
 def build(name):
     for n, control, params in COURSES:
         if n == name:
@@ -89,6 +99,8 @@ def main():
     for scene, base, changes in table:
         control, params = build(base)
         objects = cb.landscape(control, **dict(params, **changes))
+        if scene.startswith("cabinet"):
+            objects = without_adverts(objects)
         cb.write(scene, course_hud.layout(objects), scenes)
         road = cb.Road([tuple(o["position"]) for o in objects if o.get("parent") == "Route"])
         ys = [p[1] for p in road.pts]

@@ -16,9 +16,11 @@ def opener(op):
     return HOLDER + op
 
 
-def _button(name, op, text, parent, place, color=k.BLUE, size=24):
-    return k.obj(name, {"type": "UiButton", "fields": dict({"onPress": [HOLDER + op]}, **k.look(color))}, place,
-                 k.label(text, size), parent=parent)
+def _button(name, op, text, parent, place, color=k.BLUE, size=24, **keys):
+    """`keys`: how keys and pads treat it (focusFirst, cancel: see UiButton)."""
+    fields = dict({"onPress": [HOLDER + op]}, **k.look(color))
+    fields.update(keys)
+    return k.obj(name, {"type": "UiButton", "fields": fields}, place, k.label(text, size), parent=parent)
 
 
 def _text(name, parent, y, x=0, width=420, size=26, align="Center", color=k.WHITE):
@@ -53,6 +55,8 @@ def objects():
         k.obj("Options", {"type": "OptionsScreen", "fields": {
             "popup": "@OptionsPopup", "soundPage": "@SoundPage", "graphicsPage": "@GraphicsPage",
             "controlsPage": "@ControlsPage",
+            "soundTab": "@SoundTab/UiButton", "graphicsTab": "@GraphicsTab/UiButton",
+            "controlsTab": "@ControlsTab/UiButton", "tabColor": k.PURPLE, "openTabColor": k.ORANGE,
             "masterText": "@MasterText/UiText", "musicText": "@MusicVolumeText/UiText",
             "effectsText": "@EffectsText/UiText",
             "presetText": "@PresetText/UiText", "scaleText": "@ScaleText/UiText",
@@ -72,7 +76,7 @@ def objects():
     for i, (name, op, text) in enumerate((("SoundTab", "OpenSound", "SOUND"), ("GraphicsTab", "OpenGraphics", "GRAPHICS"),
                                           ("ControlsTab", "OpenControls", "CONTROLS"))):
         out.append(_button(name, op, text, "OptionsCard", k.rect((0.5, 0), (220, 52), (-240 + i * 240, 74), pivot=(0.5, 0)),
-                           k.PURPLE, 24))
+                           k.PURPLE, 24, **({"focusFirst": True} if i == 0 else {})))
 
     out.append(_page("SoundPage"))
     out += _stepper("Master", "SoundPage", row[0], "MasterDown", "MasterUp")
@@ -109,5 +113,5 @@ def objects():
                 k.rect((0, 1), (250, 56), (30, -22), pivot=(0, 1)), k.ORANGE, 22),
     ]
     out.append(_button("OptionsClose", "Close", "CLOSE", "OptionsCard",
-                       k.rect((1, 1), (200, 56), (-30, -22), pivot=(1, 1)), k.SLATE, 26))
+                       k.rect((1, 1), (200, 56), (-30, -22), pivot=(1, 1)), k.SLATE, 26, cancel=True))
     return out

@@ -9,6 +9,7 @@
 #include "course/waypoint_progress_tracker.h"
 #include "menus/menu_glowne.h"
 #include "platform/core/engine.h"
+#include "platform/input/input_state.h"
 #include "platform/route/waypoint_circuit.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/ui_button.h"
@@ -173,7 +174,7 @@ void Autopilot::FollowRoute(WaypointCircuit& circuit, Vector3 position) {
 }
 
 void Autopilot::Steer(CarController& car, OblusgaGazu* controls, float steer) {
-  InputState& input = engine().input();
+  InputState& input = InputOf(engine());
   input.SetAxis("Horizontal", steer);
   // Tilt steering smooths toward the device too: tilt it the same way.
   input.SetAcceleration({steer, -std::sqrt(std::max(0.0f, 1 - steer * steer)), 0});

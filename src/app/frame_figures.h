@@ -1,6 +1,7 @@
 #pragma once
 // What a windowed benchmark reports: the wall time of every whole frame and the draw
-// calls the renderer made for it, summed up as medians and the 99th percentile.
+// calls the renderer made for it, summed up as medians and the 99th percentile in a
+// summary of fixed size.
 
 #include <vector>
 
@@ -14,19 +15,19 @@ class FrameFigures {
  public:
   void Add(double frameMs, int drawCalls, int triangles) {
     times_.Add(frameMs / 1000.0);
-    drawCalls_.push_back(drawCalls);
-    triangles_.push_back(triangles);
+    drawCalls_.Add(drawCalls);
+    triangles_.Add(triangles);
   }
   std::size_t count() const { return times_.count(); }
   double MedianMs() const { return times_.MedianMs(); }
   double P99Ms() const { return times_.PercentileMs(99.0); }
-  double MedianDrawCalls() const { return Median(drawCalls_); }
-  double MedianTriangles() const { return Median(triangles_); }
+  double MedianDrawCalls() const { return drawCalls_.Median(); }
+  double MedianTriangles() const { return triangles_.Median(); }
 
  private:
   FrameTimes times_;
-  std::vector<double> drawCalls_;
-  std::vector<double> triangles_;
+  ValueSummary drawCalls_;
+  ValueSummary triangles_;
 };
 
 // The process's peak resident memory, KiB.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/input/input_state.h"
 #include "platform/render/screen.h"
 #include "platform/ui/interface_layout.h"
 
@@ -19,13 +20,6 @@ constexpr std::string_view kRightArrow = "OblusgaGazu.Prawo";
 constexpr float kStickPush = 0.6f;
 constexpr float kStickBack = 0.3f;
 
-// "Object/Component.Operation" as written in the scene names that operation.
-bool Runs(const BoundOperation& op, std::string_view operation) {
-  const std::string_view text = op.text;
-  const auto slash = text.rfind('/');
-  return (slash == std::string_view::npos ? text : text.substr(slash + 1)) == operation;
-}
-
 InterfaceLayout LayoutNow(Engine& engine, const InterfaceFocus& focus) {
   const Screen screen = Screen::Of(engine);
   return InterfaceLayout::Of(engine, static_cast<float>(screen.width()), static_cast<float>(screen.height()),
@@ -33,18 +27,6 @@ InterfaceLayout LayoutNow(Engine& engine, const InterfaceFocus& focus) {
 }
 
 }  // namespace
-
-UiButton* FindLiveButton(Engine& engine, std::string_view operation) {
-  for (SceneObject* o : engine.AllObjects()) {
-    if (!o->IsLive()) continue;
-    UiButton* b = o->GetComponent<UiButton>();
-    if (!b || !b->interactable || !b->enabled()) continue;
-    for (const BoundOperation& op : b->onPress) {
-      if (Runs(op, operation)) return b;
-    }
-  }
-  return nullptr;
-}
 
 std::optional<UiCommand> MenuKeys::Of(const SDL_Event& e) {
   switch (e.type) {
@@ -92,16 +74,21 @@ std::optional<UiCommand> MenuKeys::Of(const SDL_Event& e) {
 
 std::map<std::string, std::string, std::less<>> KeyHints(const InputBindings& bindings, bool pad) {
   static const std::map<SDL_Keycode, std::string> kKeyShort = {
-      {SDLK_UP, "\u2191"},        {SDLK_DOWN, "\u2193"},       {SDLK_LEFT, "\u2190"},
-      {SDLK_RIGHT, "\u2192"},     {SDLK_ESCAPE, "Esc"},         {SDLK_RETURN, "Enter"},
-      {SDLK_KP_ENTER, "Enter"},    {SDLK_SPACE, "Space"},        {SDLK_BACKSPACE, "Bksp"}};
-  static const std::map<int, std::string> kPadShort = {
-      {SDL_CONTROLLER_BUTTON_A, "A"},          {SDL_CONTROLLER_BUTTON_B, "B"},
-      {SDL_CONTROLLER_BUTTON_X, "X"},          {SDL_CONTROLLER_BUTTON_Y, "Y"},
-      {SDL_CONTROLLER_BUTTON_BACK, "Back"},    {SDL_CONTROLLER_BUTTON_START, "Start"},
-      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "LB"}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "RB"},
-      {SDL_CONTROLLER_BUTTON_DPAD_UP, "D\u2191"}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "D\u2193"},
-      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "D\u2190"}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "D\u2192"}};
+      {SDLK_UP, "\u2191"},      {SDLK_DOWN, "\u2193"}, {SDLK_LEFT, "\u2190"},
+      {SDLK_RIGHT, "\u2192"},   {SDLK_ESCAPE, "Esc"},  {SDLK_RETURN, "Enter"},
+      {SDLK_KP_ENTER, "Enter"}, {SDLK_SPACE, "Space"}, {SDLK_BACKSPACE, "Bksp"}};
+  static const std::map<int, std::string> kPadShort = {{SDL_CONTROLLER_BUTTON_A, "A"},
+                                                       {SDL_CONTROLLER_BUTTON_B, "B"},
+                                                       {SDL_CONTROLLER_BUTTON_X, "X"},
+                                                       {SDL_CONTROLLER_BUTTON_Y, "Y"},
+                                                       {SDL_CONTROLLER_BUTTON_BACK, "Back"},
+                                                       {SDL_CONTROLLER_BUTTON_START, "Start"},
+                                                       {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "LB"},
+                                                       {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "RB"},
+                                                       {SDL_CONTROLLER_BUTTON_DPAD_UP, "D\u2191"},
+                                                       {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "D\u2193"},
+                                                       {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "D\u2190"},
+                                                       {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "D\u2192"}};
   std::map<std::string, std::string, std::less<>> hints;
   for (const InputActionInfo& a : InputActions()) {
     std::string text;
@@ -113,7 +100,8 @@ std::map<std::string, std::string, std::less<>> KeyHints(const InputBindings& bi
           text = in.code == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? "LT" : "RT";
         } else if (auto it = kPadShort.find(in.code); it != kPadShort.end()) {
           text = it->second;
-        } else if (const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(in.code))) {
+        } else if (const char* name =
+                       SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(in.code))) {
           text = name;
         }
       }
@@ -144,7 +132,7 @@ void OnScreenActions::BeforeFrame(SdlInput& input, Engine& engine, InterfaceFocu
   const bool throttleWaiting = throttleHeld_ && !throttle_;
   if (throttle == throttleHeld_ && !throttleWaiting && left == left_.held && right == right_.held && commands_.empty()) {
     if (startHeld_ && !input.Held(InputAction::Pause)) {
-      engine.input().ReleaseKey(kStartKey);
+      InputOf(engine).ReleaseKey(kStartKey);
       startHeld_ = false;
     }
     return;  // nothing to lay out for
@@ -174,15 +162,18 @@ void OnScreenActions::BeforeFrame(SdlInput& input, Engine& engine, InterfaceFocu
       continue;
     }
     if (focus.Apply(c, *layout, engine)) {
+      // Return is also the start key (respawn in a ride): pressing Continue with it must
+      // not also bring the vehicle back to the trail.
+      if (c == UiCommand::Press) InputOf(engine).TakeKeyDown(kStartKey);
       layout = LayoutNow(engine, focus);  // the press may have opened or closed a layer
     } else if (c == UiCommand::Pause && !layout->modalUp() && !startHeld_) {
       // Menus and the cabinet screens have no pause: there it is the start button.
-      engine.input().PressKey(kStartKey);
+      InputOf(engine).PressKey(kStartKey);
       startHeld_ = true;
     }
   }
   if (startHeld_ && !input.Held(InputAction::Pause)) {
-    engine.input().ReleaseKey(kStartKey);
+    InputOf(engine).ReleaseKey(kStartKey);
     startHeld_ = false;
   }
 }

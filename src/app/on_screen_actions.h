@@ -61,8 +61,4 @@ class OnScreenActions {
 // ("W", "Esc", an arrow) or, with `pad`, its first controller input ("RT", "Start").
 std::map<std::string, std::string, std::less<>> KeyHints(const InputBindings& bindings, bool pad);
 
-// The first live, interactable button whose press runs `operation` ("Component.Operation"),
-// wherever it lies (for tests and tools; keys use InterfaceLayout::ReachableRunning).
-UiButton* FindLiveButton(Engine& engine, std::string_view operation);
-
 }  // namespace tr

@@ -34,8 +34,9 @@ class RunFacilities {
   // values it had before the frame. Under another program's lock the game plays on
   // with its changes in memory; that is said once, and again when they are stored.
   void CommitFrameWrites(PreferenceStore::WriteGroup& frameWrites);
-  // Frames whose stored changes (progress or the cabinet's bookkeeping) were refused.
-  long long refusedFrames() const { return refusedFrames_ + cabinetBook_.refusedCommits(); }
+  // Frames whose stored changes were refused, and one more while the cabinet's
+  // bookkeeping holds changes it could not store yet (it tries again every frame).
+  long long refusedFrames() const { return refusedFrames_ + (cabinetBook_.hasUnstoredChanges() ? 1 : 0); }
 
   // At the end of a run: stores what a lock held back, waiting a little for it. The
   // run's exit status: 1 when progress it made is not stored (said in one line), else 0.

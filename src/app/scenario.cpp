@@ -74,7 +74,8 @@ std::string CheckCommand(const std::string& verb, const std::vector<std::string>
   if (verb == "dump") {
     if (a.empty()) return "'dump' wants prefs, object, field, text, scene, components or focus";
     const std::string& what = a[0];
-    if (what == "prefs" || what == "scene" || what == "focus") return a.size() == 1 ? "" : "dump " + what + " takes nothing more";
+    if (what == "prefs" || what == "scene" || what == "focus")
+      return a.size() == 1 ? "" : "dump " + what + " takes nothing more";
     if (what == "object" || what == "text" || what == "components")
       return a.size() == 2 ? "" : "dump " + what + " wants one name";
     if (what == "field") {

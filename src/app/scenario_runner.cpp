@@ -8,8 +8,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/one_line.h"
 #include "platform/core/operations.h"
-#include "platform/store/preference_store.h"
+#include "platform/input/input_state.h"
 #include "platform/render/screen.h"
+#include "platform/store/preference_store.h"
 #include "platform/ui/interface_focus.h"
 #include "platform/ui/interface_layout.h"
 #include "platform/ui/ui_button.h"
@@ -62,13 +63,13 @@ void ScenarioRunner::Run(const ScenarioCommand& c, long long frame) {
     else
       prefs_.SetFloat(a[1], ToFloat(a[2]));
   } else if (c.verb == "axis") {
-    engine_.input().SetAxis(a[0], ToFloat(a[1]));
+    InputOf(engine_).SetAxis(a[0], ToFloat(a[1]));
   } else if (c.verb == "tilt") {
-    engine_.input().SetAcceleration({ToFloat(a[0]), ToFloat(a[1]), ToFloat(a[2])});
+    InputOf(engine_).SetAcceleration({ToFloat(a[0]), ToFloat(a[1]), ToFloat(a[2])});
   } else if (c.verb == "keydown") {
-    if (!keyboard_ || !keyboard_(a[0], true)) engine_.input().PressKey(a[0]);
+    if (!keyboard_ || !keyboard_(a[0], true)) InputOf(engine_).PressKey(a[0]);
   } else if (c.verb == "keyup") {
-    if (!keyboard_ || !keyboard_(a[0], false)) engine_.input().ReleaseKey(a[0]);
+    if (!keyboard_ || !keyboard_(a[0], false)) InputOf(engine_).ReleaseKey(a[0]);
   } else if (c.verb == "keyboard" || c.verb == "pad") {
     SDL_Event e{};
     const bool down = a[0] == "down";
@@ -194,8 +195,8 @@ void ScenarioRunner::Dump(const ScenarioCommand& c, long long frame) {
     UiButton* b = nullptr;
     if (focus) {
       const Screen screen = Screen::Of(engine_);
-      const InterfaceLayout layout = InterfaceLayout::Of(engine_, static_cast<float>(screen.width()),
-                                                         static_cast<float>(screen.height()), focus->coveredLastFrame());
+      const InterfaceLayout layout = InterfaceLayout::Of(
+          engine_, static_cast<float>(screen.width()), static_cast<float>(screen.height()), focus->coveredLastFrame());
       focus->Settle(layout);
       b = focus->FocusedIn(layout);
     }

@@ -38,7 +38,7 @@ std::optional<ScreenshotRequest> ReadScreenshotRequest() {
 }
 
 nlohmann::json LayoutOfTexts(const std::vector<DrawnText>& drawn, float pointsWidth, float pointsHeight,
-                               int pixelsWidth, int pixelsHeight) {
+                             int pixelsWidth, int pixelsHeight) {
   const float sx = pointsWidth > 0 ? static_cast<float>(pixelsWidth) / pointsWidth : 1.0f;
   const float sy = pointsHeight > 0 ? static_cast<float>(pixelsHeight) / pointsHeight : 1.0f;
   nlohmann::json texts = nlohmann::json::array();

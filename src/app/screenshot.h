@@ -41,6 +41,6 @@ std::optional<ScreenshotRequest> ReadScreenshotRequest();
 // "panel": what it is written on, "layer": modal layers under it, "placed": "rect"|"column"}]}.
 // `points` is the window's size in interface points, `pixels` its drawable size.
 nlohmann::json LayoutOfTexts(const std::vector<DrawnText>& drawn, float pointsWidth, float pointsHeight,
-                               int pixelsWidth, int pixelsHeight);
+                             int pixelsWidth, int pixelsHeight);
 
 }  // namespace tr

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input_settings.h"
+#include "platform/input/input_state.h"
 
 namespace tr {
 
@@ -25,19 +26,19 @@ bool ScriptedKeyboard::Feed(std::string_view name, bool down, Engine& engine) {
   // lower case ("a", "l", "escape") and keep reaching the game as they are.
   const std::optional<SDL_Keycode> key = KeyFromName(name);
   if (!key || name != SDL_GetKeyName(*key)) return false;
-  if (!mapping_.FeedKey(name, down, engine.input())) return false;
+  if (!mapping_.FeedKey(name, down, InputOf(engine))) return false;
   if (down && Steers(mapping_.bindings(), *key)) steers_ = true;
   return true;
 }
 
 void ScriptedKeyboard::Event(const SDL_Event& event, Engine& engine) {
   onScreen_.Event(event);
-  mapping_.ProcessEvent(event, engine.input());
+  mapping_.ProcessEvent(event, InputOf(engine));
   if (event.type == SDL_KEYDOWN && Steers(mapping_.bindings(), event.key.keysym.sym)) steers_ = true;
 }
 
 void ScriptedKeyboard::BeforeFrame(float dt, Engine& engine, InterfaceFocus& focus) {
-  if (steers_) mapping_.Update(dt, engine.input());
+  if (steers_) mapping_.Update(dt, InputOf(engine));
   onScreen_.BeforeFrame(mapping_, engine, focus);
 }
 

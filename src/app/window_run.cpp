@@ -28,6 +28,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/audio/open_audio.h"
 #include "platform/core/engine.h"
+#include "platform/input/input_state.h"
 #include "platform/input/sdl_devices.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/gl_renderer.h"
@@ -142,7 +143,8 @@ int RunWindow(RunContext& ctx) {
 
   SdlDevices inputDevices(UsesDeviceAccelerometer(settings.bindings.tilt.source),
                           UsesControllerAccelerometer(settings.bindings.tilt.source));
-  const auto keyHints = KeyHints(settings.bindings, false), padHints = KeyHints(settings.bindings, true);
+  // Renewed when the player rebinds a key or button.
+  auto keyHints = KeyHints(settings.bindings, false), padHints = KeyHints(settings.bindings, true);
   bool padInUse = false;
   interfaceLayer.SetKeyHints(keyHints);
   SdlInput input(std::move(settings.bindings), &inputDevices);
@@ -161,7 +163,13 @@ int RunWindow(RunContext& ctx) {
     PlayerSettings& player = facilities.playerSettings();
     const SettingsFile& file = player.settings();
     for (const std::string& section : sections) {
-      if (section == "keyboard" || section == "controller") input.SetBindings(ReadInputBindings(file), engine.input());
+      if (section == "keyboard" || section == "controller") {
+        InputBindings bindings = ReadInputBindings(file);
+        keyHints = KeyHints(bindings, false);
+        padHints = KeyHints(bindings, true);
+        interfaceLayer.SetKeyHints(padInUse ? padHints : keyHints);
+        input.SetBindings(std::move(bindings), InputOf(engine));
+      }
       if (section != "graphics") continue;
       GraphicsSettings g = ReadGraphicsSettings(file);
       if (g.autoPreset) g.render.preset = softwareRenderer ? GraphicsPreset::Low : GraphicsPreset::High;
@@ -186,7 +194,7 @@ int RunWindow(RunContext& ctx) {
   // Synthetic keys of a scenario go the way the window's own events go.
   const auto feed = [&](const SDL_Event& e) {
     onScreen.Event(e);
-    input.ProcessEvent(e, engine.input());
+    input.ProcessEvent(e, InputOf(engine));
   };
   if (runner) runner->SetEventSink(feed);
   AutopilotKeeper autopilot;
@@ -227,7 +235,7 @@ int RunWindow(RunContext& ctx) {
     const double wallDt = std::chrono::duration<double>(now - last).count();
     last = now;
     const double dt = o.frameDtGiven ? o.frameDt : std::clamp(wallDt, 1e-4, kLongestFrame);
-    if (liveAxes) input.Update(static_cast<float>(dt), engine.input());
+    if (liveAxes) input.Update(static_cast<float>(dt), InputOf(engine));
     if (runner) runner->RunFrameCommands(frame);
     onScreen.BeforeFrame(input, engine, focus);
     if (o.autopilot) autopilot.BeforeFrame(engine);

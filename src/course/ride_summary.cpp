@@ -43,7 +43,8 @@ void RideSummary::OnFrame() {
   if (!ended) {
     const float dt = engine().time().deltaTime();
     rideSeconds += dt;
-    if (CarController* car = Car()) effortSeconds += dt * RideEffort(car->Gazwcisniety, car->m_CurrentSpedo, car->m_Topspeed);
+    if (CarController* car = Car())
+      effortSeconds += dt * RideEffort(car->Gazwcisniety, car->m_CurrentSpedo, car->m_Topspeed);
     if (youWin->activeSelf() || endoftime->activeSelf()) {
       // Once per ride, like the distance: into the vehicle's copy (which it writes back
       // every frame) and into the store, for the statistics panel.

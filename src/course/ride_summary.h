@@ -21,11 +21,11 @@ class RideSummary : public ComponentOf<RideSummary> {
  public:
   static constexpr std::string_view kTypeName = "RideSummary";
 
-  Ref<Timer> timer;              // the course's timer: its checkpoint count
-  Ref<SceneObject> youWin;       // the win panel
-  Ref<SceneObject> endoftime;    // the end-of-time panel
-  RefList<UiText> coinsTexts;    // "COINS EARNED  N", one on each panel
-  RefList<UiText> timeTexts;     // "TIME  M:SS"
+  Ref<Timer> timer;                 // the course's timer: its checkpoint count
+  Ref<SceneObject> youWin;          // the win panel
+  Ref<SceneObject> endoftime;       // the end-of-time panel
+  RefList<UiText> coinsTexts;       // "COINS EARNED  N", one on each panel
+  RefList<UiText> timeTexts;        // "TIME  M:SS"
   RefList<UiText> checkpointTexts;  // "CHECKPOINTS  N/3"
 
   // Read-outs for scenarios and tests.

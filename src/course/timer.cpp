@@ -13,6 +13,7 @@
 #include "menus/game_services_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/number_format.h"
+#include "platform/input/input_state.h"
 #include "platform/store/preference_store.h"
 #include "state/pref_keys.h"
 #include "state/stored_counts.h"
@@ -133,7 +134,7 @@ void Timer::OnFrame() {
   if (kontrolka < 1) ApplyDifficulty();
 
   // The coin slot counts in every state, paused or after the ride.
-  if (engine().input().GetKeyDown("joystick button 0")) {
+  if (InputOf(engine()).GetKeyDown("joystick button 0")) {
     audio->PlayOneShot(monety, kSoundVolume);
     licznik = licznik + 1;
     // On a cabinet the coin is also a credit waiting at the next start screen.

@@ -97,6 +97,7 @@ class CabinetBook {
   // (the first and then every hundredth) and the changes wait for the next call.
   void CommitChanges(Log& log);
   std::int64_t refusedCommits() const { return refused_; }
+  bool hasUnstoredChanges() const { return !pending_.empty(); }
 
  private:
   explicit CabinetBook(CounterFile file);

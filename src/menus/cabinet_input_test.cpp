@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/input/input_state.h"
 #include "platform/input/sdl_input.h"
 
 namespace tr {
@@ -18,7 +19,7 @@ constexpr Color kStuck{1.0f, 0.35f, 0.3f, 1.0f};
 // The pedals hold the course's on-screen throttle rather than a game key: in a window
 // the input layer says whether they are down.
 bool CabinetInputTest::Held(std::size_t row) const {
-  if (engine().input().GetKey(kButtons[row].gameKey)) return true;
+  if (InputOf(engine()).GetKey(kButtons[row].gameKey)) return true;
   if (kButtons[row].label != "PEDALS") return false;
   const SdlInput* sdl = engine().FindService<SdlInput>();
   return sdl && sdl->Held(InputAction::Throttle);
@@ -38,7 +39,7 @@ void CabinetInputTest::OnFrame() {
   }
   stuckText->Set(stuck.empty() ? "NO BUTTON STUCK" : "STUCK: " + stuck);
 
-  const double axis = engine().input().GetAxisRaw("Horizontal");
+  const double axis = InputOf(engine()).GetAxisRaw("Horizontal");
   axisMarker->offset.x = static_cast<float>(axis) * axisHalfWidth;
   char value[16];
   std::snprintf(value, sizeof value, "%+.2f", axis);

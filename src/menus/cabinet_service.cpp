@@ -3,6 +3,7 @@
 #include "menus/cabinet_book.h"
 #include "menus/start_menu.h"
 #include "platform/core/engine.h"
+#include "platform/input/input_state.h"
 #include "state/global_control.h"
 
 namespace tr {
@@ -29,7 +30,7 @@ void CabinetService::OnFrame() {
     if (music && !book->settings().attractSound && music->enabled()) music->SetEnabled(false);
   }
 
-  if (!engine().input().GetKeyDown(kServiceButton)) return;
+  if (!InputOf(engine()).GetKeyDown(kServiceButton)) return;
   // A game being started has its credit spent already: it goes on to its ride.
   if (const StartMenu* start = object().GetComponent<StartMenu>(); start && start->wrzucone > 0) return;
   engine().scenes().LoadScene(serviceScene);

@@ -6,6 +6,7 @@
 
 #include "menus/cabinet_book.h"
 #include "platform/core/engine.h"
+#include "platform/input/input_state.h"
 #include "state/global_control.h"
 
 namespace tr {
@@ -48,7 +49,7 @@ void CabinetServiceMenu::OnCreate() { Show(bookPage); }
 
 void CabinetServiceMenu::OnFrame() {
   // Coins count here too, and are credits when the cabinet is back at its start screen.
-  if (engine().input().GetKeyDown("joystick button 0")) CabinetBook::CoinElsewhere(engine());
+  if (InputOf(engine()).GetKeyDown("joystick button 0")) CabinetBook::CoinElsewhere(engine());
   CabinetBook& book = Book();
   ShowBook(book);
   ShowSettingTexts(book);

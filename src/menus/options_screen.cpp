@@ -1,6 +1,7 @@
 #include "menus/options_screen.h"
 
 #include <algorithm>
+#include <utility>
 #include <cctype>
 #include <cmath>
 #include <span>
@@ -11,9 +12,11 @@
 #include "platform/audio/audio_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/missing_reference.h"
+#include "platform/input/input_state.h"
 #include "platform/core/number_format.h"
 #include "platform/core/player_settings.h"
 #include "platform/input/input_bindings.h"
+#include "platform/input/sdl_input.h"
 
 namespace tr {
 
@@ -94,6 +97,11 @@ void OptionsScreen::Open(Ref<SceneObject>& page) {
   for (Ref<SceneObject>* p : {&soundPage, &graphicsPage, &controlsPage}) {
     if (*p) (*p)->SetActive(p == &page);
   }
+  const std::pair<Ref<SceneObject>*, Ref<UiButton>*> tabs[] = {
+      {&soundPage, &soundTab}, {&graphicsPage, &graphicsTab}, {&controlsPage, &controlsTab}};
+  for (const auto& [p, tab] : tabs) {
+    if (*tab) (*tab)->color = p == &page ? openTabColor : tabColor;
+  }
   popup->SetActive(true);
   listening_ = Listening::None;
   note_.clear();
@@ -163,7 +171,7 @@ void OptionsScreen::Listen(Listening what) {
 void OptionsScreen::TakePress() {
   if (listening_ == Listening::None || engine().time().frameCount() == listenFrame_) return;
   const bool keyboard = listening_ == Listening::Key;
-  const std::vector<std::string>& presses = engine().input().pressesThisFrame();
+  const std::vector<std::string>& presses = InputOf(engine()).pressesThisFrame();
   // A window reports the physical key besides the name it is bound to; that one counts.
   std::optional<std::string> name;
   for (const std::string& p : presses) {
@@ -236,11 +244,17 @@ void OptionsScreen::StepStick(const char* key, float step) {
 void OptionsScreen::OnFrame() {
   if (!popup || !popup->activeSelf()) return;
   TakePress();
-  // The stick moves every frame; its value is shown as the game reads it, dead zone and
-  // sensitivity applied.
-  if (stickText) stickText->Set("STICK " + FormatFixed(engine().input().GetAxisRaw("Horizontal"), 2));
+  // The stick moves every frame: its travel, and what the game makes of it with the dead
+  // zone and sensitivity on the screen now.
+  if (stickText) {
+    const PlayerSettings& s = Settings();
+    const StickShape shape{0, s.settings().GetFloat(kController, "dead_zone"), s.settings().GetFloat(kController, "sensitivity"),
+                           false};
+    const float raw = InputOf(engine()).GetAxisRaw(kControllerStickAxis);
+    stickText->Set("STICK " + FormatFixed(raw, 2) + " > " + FormatFixed(ShapeStick(raw, shape), 2));
+  }
   if (controllersText) {
-    const auto& pads = engine().input().controllers();
+    const auto& pads = InputOf(engine()).controllers();
     controllersText->Set(pads.empty() ? "NO CONTROLLER" : "CONTROLLER: " + pads.front() +
                                                               (pads.size() > 1 ? " +" + std::to_string(pads.size() - 1) : ""));
   }
@@ -277,6 +291,11 @@ void OptionsScreen::Describe(FieldBinder& b) {
   b.Field("soundPage", soundPage);
   b.Field("graphicsPage", graphicsPage);
   b.Field("controlsPage", controlsPage);
+  b.Field("soundTab", soundTab);
+  b.Field("graphicsTab", graphicsTab);
+  b.Field("controlsTab", controlsTab);
+  b.Field("tabColor", tabColor);
+  b.Field("openTabColor", openTabColor);
   b.Field("masterText", masterText);
   b.Field("musicText", musicText);
   b.Field("effectsText", effectsText);

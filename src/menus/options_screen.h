@@ -15,6 +15,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
+#include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
 
 namespace tr {
@@ -29,6 +30,10 @@ class OptionsScreen : public ComponentOf<OptionsScreen> {
 
   // Scene references; a missing text is simply not shown.
   Ref<SceneObject> popup, soundPage, graphicsPage, controlsPage;
+  // The tabs that open the pages; the open page's tab is drawn in `openTabColor`.
+  Ref<UiButton> soundTab, graphicsTab, controlsTab;
+  Vector3 tabColor{0.52f, 0.26f, 0.76f};
+  Vector3 openTabColor{0.92f, 0.5f, 0.1f};
   Ref<UiText> masterText, musicText, effectsText;
   Ref<UiText> presetText, scaleText, fullscreenText, vsyncText, graphicsNote;
   Ref<UiText> actionText, keyText, padText, controlsNote, deadZoneText, sensitivityText, stickText, controllersText;

@@ -4,6 +4,7 @@
 
 #include "menus/cabinet_book.h"
 #include "platform/core/engine.h"
+#include "platform/input/input_state.h"
 #include "state/global_control.h"
 
 namespace tr {
@@ -15,7 +16,7 @@ void Poziomujemny::OnCreate() {
 }
 
 void Poziomujemny::OnFrame() {
-  InputState& input = engine().input();
+  InputState& input = InputOf(engine());
   if (input.GetKeyDown("joystick button 0")) {
     licznik += static_cast<float>(CabinetBook::AcceptCoin(engine()));
     SavePlayer();

@@ -1,5 +1,5 @@
-#include "menus/menu_components.h"
 #include "menus/locked_course_hint.h"
+#include "menus/menu_components.h"
 #include "menus/menu_glowne.h"
 #include "scenes/component_registry.h"
 

@@ -7,6 +7,7 @@
 #include "menus/cabinet_book.h"
 #include "platform/core/engine.h"
 #include "platform/core/number_format.h"
+#include "platform/input/input_state.h"
 #include "platform/ui/ui_image.h"
 #include "state/first_run.h"
 #include "state/global_control.h"
@@ -45,7 +46,7 @@ void StartMenu::OnCreate() {
 }
 
 void StartMenu::OnFrame() {
-  InputState& input = engine().input();
+  InputState& input = InputOf(engine());
 
   const bool freePlay = CabinetBook::FreePlayOn(engine());
   // The start is judged before the coin of the same frame is counted. A game already

@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/number_format.h"
+#include "platform/input/input_state.h"
 #include "platform/store/preference_store.h"
 #include "state/pref_keys.h"
 #include "state/stored_counts.h"
@@ -58,7 +59,7 @@ void CarController::Move(float /*steering: unused, the axes steer*/, float accel
 
   // 3. Steering value from the axis, the tilt and the arrow buttons.
   const float dt = engine().time().deltaTime();
-  const InputState& input = engine().input();
+  const InputState& input = InputOf(engine());
   predkosckierownicy = mathf::SmoothDamp(predkosckierownicy, input.GetAxisRaw("Horizontal") * przyspieszkierownicy,
                                          predkosckierownicyV, smoothTime, dt);
   if (TypSterowania == 0) {
@@ -147,7 +148,7 @@ void CarController::ApplyDrive(float brake) {
         break;
     }
   }
-  const bool reversePush = engine().input().GetKey("j");
+  const bool reversePush = InputOf(engine()).GetKey("j");
   for (int i = 0; i < 4; ++i) {
     WheelContact& wheel = *m_WheelColliders[i];
     if (CurrentSpeed() > 5 && Vector3::Angle(object().forward(), m_Rigidbody->velocity()) < 50.0f) {
@@ -263,11 +264,11 @@ void CarController::OnFrame() {
 
   masax = m_CurrentSpedo / 450.0f;
 
-  const float h = engine().input().GetAxisRaw("Horizontal");
+  const float h = InputOf(engine()).GetAxisRaw("Horizontal");
   m_WheelColliders[0]->attachedRigidbody().SetCenterOfMass(
       drive::LeanedCentreOfMass(m_CentreOfMassOffset, h, masax, masay, masaz));
 
-  if (engine().input().GetKeyDown("l")) StartSequence(Boost());
+  if (InputOf(engine()).GetKeyDown("l")) StartSequence(Boost());
 
   if (latanie > 0 && latawkaMoja < 1 && m_Rigidbody->velocity().y > 2) StartSequence(waitsec3());
 }

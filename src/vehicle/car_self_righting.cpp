@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/core/engine.h"
+#include "platform/input/input_state.h"
 #include "platform/store/preference_store.h"
 #include "state/pref_keys.h"
 #include "state/stored_counts.h"
@@ -32,7 +33,7 @@ void CarSelfRighting::OnFrame() {
 
   if (!kaaacmera->activeSelf()) return;
 
-  if (engine().input().GetKeyDown("joystick button 3") && !m_showing) StartSequence(waitFunction());
+  if (InputOf(engine()).GetKeyDown("joystick button 3") && !m_showing) StartSequence(waitFunction());
 
   if (arrow->activeSelf() && s < 19 && !m_showing) {
     odliczanka2 += 1;

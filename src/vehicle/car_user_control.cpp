@@ -1,6 +1,7 @@
 #include "vehicle/car_user_control.h"
 
 #include "platform/core/engine.h"
+#include "platform/input/input_state.h"
 
 namespace tr {
 
@@ -15,7 +16,7 @@ void CarUserControl::OnPhysicsStep() {
   } else {
     v = 0;
   }
-  if (kaaaamera->activeSelf() && engine().input().GetKey("joystick button 1")) {
+  if (kaaaamera->activeSelf() && InputOf(engine()).GetKey("joystick button 1")) {
     v = -1;
     if (hasPlayed2 < 1) StartSequence(waitsec5());
     if (hasPlayed2 > 3) StartSequence(waitsec6());

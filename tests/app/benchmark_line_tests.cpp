@@ -5,6 +5,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/frame_times.h"
 #include "run_game.h"
@@ -26,7 +27,7 @@ TEST(BenchmarkLine, HeadlessRideEndsWithOneJsonLineOfConsistentFigures) {
   ASSERT_FALSE(b.is_discarded()) << "not JSON: " << last;
 
   for (const char* key : {"benchmark", "frames", "simulated_seconds", "wall_seconds", "ratio", "peak_memory_kib",
-                          "load_seconds", "frame_ms_median", "frame_ms_p99"})
+                          "load_seconds", "build_seconds", "frame_ms_median", "frame_ms_p99"})
     EXPECT_TRUE(b.contains(key)) << key;
   EXPECT_EQ(b["benchmark"], "headless");
   EXPECT_EQ(b["frames"], 120);
@@ -41,7 +42,11 @@ TEST(BenchmarkLine, HeadlessRideEndsWithOneJsonLineOfConsistentFigures) {
   // Every frame lies inside the measured wall time, and half of them are at least the median.
   EXPECT_LE(p99, wallMs);
   EXPECT_LE(median * 60.0, wallMs);
-  EXPECT_NEAR(b["ratio"].get<double>(), 2.0 / b["wall_seconds"].get<double>(), 1e-6);
+  // The first frame builds the scene: its time is the build's, and the ratio is the ride's.
+  const double build = b["build_seconds"].get<double>();
+  EXPECT_GT(build, 0.0);
+  EXPECT_LE(build * 1000.0, wallMs);
+  EXPECT_NEAR(b["ratio"].get<double>(), (2.0 - 1.0 / 60.0) / (b["wall_seconds"].get<double>() - build), 1e-6);
 }
 
 TEST(FrameTimes, MedianAndNearestRankPercentile) {
@@ -73,6 +78,32 @@ TEST(FrameTimes, MedianAndNearestRankPercentile) {
   EXPECT_DOUBLE_EQ(hitches.PercentileMs(100), 50.0);
   hitches.Add(0.050);
   EXPECT_DOUBLE_EQ(hitches.PercentileMs(99), 50.0);
+}
+
+TEST(FrameTimes, ALongRunIsSummedUpInBucketsHalfAPercentWide) {
+  // Two hours of frames between 1 and 3 ms, and a hitch of 40 ms in every fifty: past the
+  // exact values the figures stay within the bucket width of the exact ones.
+  FrameTimes t;
+  std::vector<double> all;
+  constexpr int kFrames = 432000;
+  for (int i = 0; i < kFrames; ++i) {
+    const double s = i % 50 == 7 ? 0.040 : 0.001 + 0.002 * static_cast<double>((i * 7919LL) % kFrames) / kFrames;
+    t.Add(s);
+    all.push_back(s);
+  }
+  EXPECT_EQ(t.count(), static_cast<std::size_t>(kFrames));
+  for (double p : {10.0, 50.0, 99.0, 100.0}) {
+    const double exact = 1000.0 * Percentile(all, p);
+    EXPECT_NEAR(t.PercentileMs(p), exact, exact * 0.005) << p;
+  }
+  EXPECT_NEAR(t.MedianMs(), 1000.0 * Median(all), 1000.0 * Median(all) * 0.005);
+  EXPECT_NEAR(t.PercentileMs(99), 40.0, 0.2) << "two frames in a hundred are hitches";
+
+  // Cleared, it is exact again.
+  t.Clear();
+  t.Add(0.003);
+  t.Add(0.001);
+  EXPECT_DOUBLE_EQ(t.MedianMs(), 2.0);
 }
 
 }  // namespace

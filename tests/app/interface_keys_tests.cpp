@@ -71,45 +71,76 @@ TEST(InterfaceKeys, FocusMovesToTheNearestButtonThatWayAndEscapeGoesBackOnEveryS
   const std::vector<KeyWalk> walks = {
       // The main view: Play first; Left and Up reach the vehicle and course arrows, not
       // the far side column; Escape leaves the menu as it is.
-      {"main menu", {}, "",
+      {"main menu",
+       {},
+       "",
        {"keyboard Left", "keyboard Up", "keyboard Right", "keyboard Down", "keyboard Escape"},
        {"StartButon", "PreviousVehicle", "NextCourse", "PreviousVehicle", "StartButon", "StartButon"},
-       "Poziomy", true},
+       "Poziomy",
+       true},
       // Settings over the menu: its first button, then Escape closes it and the focus
       // is back on the button that opened it.
-      {"settings", {}, "",
+      {"settings",
+       {},
+       "",
        {"keyboard Right", "keyboard Up", "keyboard Up", "keyboard Up", "keyboard Return", "keyboard Down",
         "keyboard Escape"},
        {"StartButon", "NextVehicle", "Ranking", "PartsButton", "SettingsButton", "MuzykaOnButton", "TiltOnButton",
         "SettingsButton"},
-       "SettingsPopup", false},
+       "SettingsPopup",
+       false},
       // The shop: Return opens it, the pad's d-pad walks it, its B closes it.
-      {"shop", {}, "",
+      {"shop",
+       {},
+       "",
        {"keyboard Right", "keyboard Up", "keyboard Up", "pad a", "pad dpdown", "pad b"},
        {"StartButon", "NextVehicle", "Ranking", "PartsButton", "TopSpeedUp", "TractionUp", "PartsButton"},
-       "PartsShop", false},
+       "PartsShop",
+       false},
       // The games service's lists cover the menu (no focus under them) and take Return,
       // Escape and the pad's A and B themselves; closed, the focus is where it was.
-      {"leaderboard", {}, "",
+      {"leaderboard",
+       {},
+       "",
        {"keyboard Right", "keyboard Up", "keyboard Return", "keyboard Escape", "keyboard Down", "pad a", "pad b"},
-       {"StartButon", "NextVehicle", "Ranking", "<none>", "Ranking", "Awards", "<none>", "Awards"}, "", false},
+       {"StartButon", "NextVehicle", "Ranking", "<none>", "Ranking", "Awards", "<none>", "Awards"},
+       "",
+       false},
+      // A rewarded video covers the menu; Escape closes it (its button hides for good).
+      {"rewarded advert",
+       {},
+       "",
+       {"keyboard Right", "keyboard Up", "keyboard Down", "keyboard Down", "keyboard Return", "keyboard Escape"},
+       {"StartButon", "NextVehicle", "Ranking", "Awards", "GetCoins", "<none>", "StartButon"},
+       "GetCoins",
+       false},
       // A ride shows no focus and its arrows move none; Escape pauses, the pause card
       // takes the focus, Escape again goes on riding.
-      {"ride and pause", {"--scene", "1"}, "",
+      {"ride and pause",
+       {"--scene", "1"},
+       "",
        {"keyboard Left", "keyboard Right", "keyboard Escape", "keyboard Down", "keyboard Up", "keyboard Escape"},
-       {"<none>", "<none>", "<none>", "ContinueButton", "RestartButton", "ContinueButton", "<none>"}, "pausePanel",
+       {"<none>", "<none>", "<none>", "ContinueButton", "RestartButton", "ContinueButton", "<none>"},
+       "pausePanel",
        false},
       // The win panel: Ride again first, Menu beside it; Escape and the pad's Start
       // press nothing under it.
-      {"win", {"--scene", "1"}, winNow,
+      {"win",
+       {"--scene", "1"},
+       winNow,
        {"keyboard Right", "keyboard Left", "keyboard Escape", "pad start", "pad b"},
        {"WinRestartButton", "WinMenuButton", "WinRestartButton", "WinRestartButton", "WinRestartButton",
         "WinRestartButton"},
-       "pausePanel", false},
+       "pausePanel",
+       false},
       // The loss panel offers Ride again too, first.
-      {"loss", {"--scene", "1"}, "10 set Timer/Timer Minutes 0\n10 set Timer/Timer Seconds 1\n",
+      {"loss",
+       {"--scene", "1"},
+       "10 set Timer/Timer Minutes 0\n10 set Timer/Timer Seconds 1\n",
        {"keyboard Right", "keyboard Left", "keyboard Escape"},
-       {"LossRestartButton", "LossMenuButton", "LossRestartButton", "LossRestartButton"}, "endoftime", true},
+       {"LossRestartButton", "LossMenuButton", "LossRestartButton", "LossRestartButton"},
+       "endoftime",
+       true},
   };
   for (const KeyWalk& w : walks) {
     SCOPED_TRACE(w.name);
@@ -136,9 +167,12 @@ TEST(InterfaceKeys, FocusMovesToTheNearestButtonThatWayAndEscapeGoesBackOnEveryS
 
 TEST(InterfaceKeys, RideAgainAfterALossRestartsTheCourse) {
   TempFolder data;
-  const std::string script = "10 set Timer/Timer Minutes 0\n10 set Timer/Timer Seconds 1\n"
-                             "100 dump object endoftime\n" + Tap(110, "Return") + "130 dump scene\n"
-                             "130 dump object endoftime\n130 dump field Timer/Timer Seconds\n";
+  const std::string script =
+      "10 set Timer/Timer Minutes 0\n10 set Timer/Timer Seconds 1\n"
+      "100 dump object endoftime\n" +
+      Tap(110, "Return") +
+      "130 dump scene\n"
+      "130 dump object endoftime\n130 dump field Timer/Timer Seconds\n";
   GameRun run = RunKeys(data, script, {"--scene", "1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto objects = run.dumps("object");
@@ -147,6 +181,21 @@ TEST(InterfaceKeys, RideAgainAfterALossRestartsTheCourse) {
   EXPECT_FALSE(objects[1]["active"]) << "and ridden again";
   EXPECT_EQ(run.dumps("scene").at(0)["index"], 1);
   EXPECT_GT(run.dumps("field").at(0)["value"].get<double>(), 1.0) << "with a full clock";
+}
+
+TEST(InterfaceKeys, ReturnOnContinueGoesOnRidingWithoutARespawn) {
+  // Return is also the start key, which respawns a slow vehicle: the press that the
+  // pause card's Continue took is not the game's too. A second Return, in the ride, is.
+  TempFolder data;
+  const std::string script = Tap(50, "Escape") + Tap(60, "Return") + "62 dump object pausePanel\n"
+                             "200 dump object ResetNotice\n" + Tap(210, "Return") + "220 dump object ResetNotice\n";
+  GameRun run = RunKeys(data, script, {"--scene", "1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto objects = run.dumps("object");
+  ASSERT_EQ(objects.size(), 3u);
+  EXPECT_FALSE(objects[0]["active"]) << "Return pressed Continue";
+  EXPECT_FALSE(objects[1]["active"]) << "and started no respawn";
+  EXPECT_TRUE(objects[2]["active"]) << "Return in the ride, standing still, respawns";
 }
 
 TEST(InterfaceKeys, PlayOnALockedCourseSaysWhyAndLoadsNothing) {

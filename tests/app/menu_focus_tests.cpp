@@ -50,7 +50,8 @@ class MenuFocusTest : public ::testing::Test {
       const InterfaceLayout layout = InterfaceLayout::Of(engine, w, h);
       std::set<std::string> all;
       for (std::size_t i = 0; i < layout.elements().size(); ++i)
-        if (layout.Reachable(i) && layout.elements()[i].button->focusable) all.insert(layout.elements()[i].object->name());
+        if (layout.Reachable(i) && layout.elements()[i].button->focusable)
+          all.insert(layout.elements()[i].object->name());
       ASSERT_FALSE(all.empty());
       InterfaceFocus focus;
       focus.Settle(layout);

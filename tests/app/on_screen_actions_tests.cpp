@@ -15,6 +15,7 @@
 #include "platform/audio/open_audio.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
+#include "platform/input/input_state.h"
 #include "platform/store/preference_store.h"
 #include "run_game.h"
 #include "scenes/scene_list.h"
@@ -39,7 +40,7 @@ class OnScreenActionsTest : public ::testing::Test {
   }
   void Send(const SDL_Event& e) {
     onScreen.Event(e);
-    input.ProcessEvent(e, engine.input());
+    input.ProcessEvent(e, InputOf(engine));
   }
   void Tap(SDL_Keycode key) {
     Send(Key(SDL_KEYDOWN, key));
@@ -98,13 +99,31 @@ TEST_F(OnScreenActionsTest, WithoutAPauseButtonPauseActsAsStart) {
   Frame();
   Send(Key(SDL_KEYDOWN, SDLK_ESCAPE));
   onScreen.BeforeFrame(input, engine, focus);
-  EXPECT_TRUE(engine.input().GetKeyDown("joystick button 3"));
+  EXPECT_TRUE(InputOf(engine).GetKeyDown("joystick button 3"));
   engine.RunFrame(1.0 / 60.0);
   onScreen.BeforeFrame(input, engine, focus);
-  EXPECT_TRUE(engine.input().GetKey("joystick button 3"));
+  EXPECT_TRUE(InputOf(engine).GetKey("joystick button 3"));
   Send(Key(SDL_KEYUP, SDLK_ESCAPE));
   onScreen.BeforeFrame(input, engine, focus);
-  EXPECT_FALSE(engine.input().GetKey("joystick button 3"));
+  EXPECT_FALSE(InputOf(engine).GetKey("joystick button 3"));
+}
+
+TEST(KeyHints, EachRideButtonShowsItsFirstKeyOrPadButton) {
+  struct Case {
+    const char* action;
+    const char* key;
+    const char* pad;
+  };
+  const auto keys = KeyHints(InputBindings::Defaults(), false);
+  const auto pad = KeyHints(InputBindings::Defaults(), true);
+  for (const Case c : {Case{"throttle", "\u2191", "RT"}, Case{"pause", "Esc", "Start"}, Case{"boost", "L", "RB"},
+                       Case{"brake_lever", "B", "B"}, Case{"start", "Enter", "Y"}, Case{"steer_left", "\u2190", "D\u2190"},
+                       Case{"steer_right", "\u2192", "D\u2192"}}) {
+    SCOPED_TRACE(c.action);
+    EXPECT_EQ(keys.at(c.action), c.key);
+    EXPECT_EQ(pad.at(c.action), c.pad);
+  }
+  EXPECT_FALSE(pad.contains("tilt_left")) << "no pad input tilts";
 }
 
 }  // namespace

@@ -60,9 +60,9 @@ TEST(WindowRun, KeysOnTheWinPanelReachNothingUnderIt) {
   const auto file = dir.Write("win.scenario", script);
   const auto out = dir / "out";
   const std::string cmd = "ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(TRAILRIDER_BIN) +
-                          "' --scene 1 --size 640x360 --frames 201 --frame-dt 0.0166666667 --script '" +
-                          file.string() + "' --data-dir '" + (dir / "data").string() + "' >'" + out.string() +
-                          "' 2>'" + (dir / "err").string() + "' </dev/null";
+                          "' --scene 1 --size 640x360 --frames 201 --frame-dt 0.0166666667 --script '" + file.string() +
+                          "' --data-dir '" + (dir / "data").string() + "' >'" + out.string() + "' 2>'" +
+                          (dir / "err").string() + "' </dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << test::ReadFile(dir / "err");
   test::GameRun run;
   run.out = test::ReadFile(out);

@@ -58,7 +58,7 @@ TEST_P(Volumes, ReachTheAudioDeviceAtOnceAndAreKept) {
   TempFolder folder;
   const fs::path data = folder / "data";
   if (!c.settings.empty()) folder.Write("data/settings.ini", c.settings);
-  std::string script = "2" + kCall + "OpenSound\n";
+  std::string script = "2 dump prefs\n2" + kCall + "OpenSound\n";
   for (std::size_t at = 0; at < c.operations.size();) {
     const std::size_t space = c.operations.find(' ', at);
     script += "3" + kCall + c.operations.substr(at, space - at) + "\n";
@@ -67,9 +67,11 @@ TEST_P(Volumes, ReachTheAudioDeviceAtOnceAndAreKept) {
   // The effects sample plays on the options' own source, which has no clip: an effect.
   script += "3" + kCall + "EffectsDown\n3" + kCall + "EffectsUp\n";
   script += "5 dump field Music/AudioSource deviceVolume\n5 dump field Options/AudioSource deviceVolume\n"
-            "5 dump text MasterText\n5 dump text MusicVolumeText\n";
+            "5 dump text MasterText\n5 dump text MusicVolumeText\n5 dump prefs\n";
   GameRun run = RunMenu(data, script, folder);
   ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.dumps("prefs").size(), 2u);
+  EXPECT_EQ(run.dumps("prefs")[1]["prefs"], run.dumps("prefs")[0]["prefs"]) << "nothing of this in prefs.sqlite";
   EXPECT_NEAR(DeviceVolume(run, "Music", 5), c.music, 1e-5) << run.out;
   EXPECT_NEAR(DeviceVolume(run, "Options", 5), c.effects, 1e-5) << run.out;
   EXPECT_EQ(Text(run, "MasterText", 5), c.master);
@@ -181,6 +183,22 @@ TEST(Options, ResetControlsPutsTheDefaultsBackInTheirLinesOnly) {
   const std::string after = ReadFile(data / "settings.ini");
   EXPECT_EQ(after.substr(0, kPlayersFile.size() - 1), kPlayersFile.substr(0, kPlayersFile.size() - 1))
       << "the player's lines are as they were, boost back at L:\n" << after;
+}
+
+TEST(Options, TheStickPreviewFollowsTheDeadZoneAndSensitivityAsTheyChange) {
+  TempFolder folder;
+  const fs::path data = folder / "data";
+  GameRun run = RunMenu(data,
+                        "1 axis \"Controller stick\" 0.5\n2" + kCall + "OpenControls\n3 dump text StickText\n" + "4" +
+                            kCall + "DeadZoneUp\n4" + kCall + "DeadZoneUp\n5 dump text StickText\n5 dump text DeadZoneText\n" +
+                            "6" + kCall + "SensitivityUp\n7 dump text StickText\n7 dump text SensitivityText\n",
+                        folder);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Text(run, "StickText", 3), "STICK 0.50 > 0.41");  // the default dead zone 0.15
+  EXPECT_EQ(Text(run, "DeadZoneText", 5), "DEAD ZONE  0.25");
+  EXPECT_EQ(Text(run, "StickText", 5), "STICK 0.50 > 0.33");
+  EXPECT_EQ(Text(run, "SensitivityText", 7), "SENSITIVITY  1.10");
+  EXPECT_EQ(Text(run, "StickText", 7), "STICK 0.50 > 0.37");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/fields.h"
 #include "platform/core/missing_reference.h"
@@ -43,6 +44,12 @@ class Component : public Trackable {
   virtual void OnDestroy() {}
   // Lower values are created first within one creation pass.
   virtual int creationOrder() const { return 0; }
+
+  // The frame handlers a class really has, so the engine's passes skip the rest. A class
+  // written on Component directly says it has them all; ComponentOf works it out.
+  enum Handler : unsigned { kPhysicsStepHandler = 1u, kFrameHandler = 2u, kImmediateGuiHandler = 4u };
+  static constexpr unsigned kEveryHandler = kPhysicsStepHandler | kFrameHandler | kImmediateGuiHandler;
+  virtual unsigned handlers() const { return kEveryHandler; }
 
   SceneObject& object() const { return *object_; }
   Engine& engine() const;
@@ -73,6 +80,16 @@ template <class Derived>
 class ComponentOf : public Component {
  public:
   std::string_view typeName() const override { return Derived::kTypeName; }
+  // A handler the class (or a base between it and Component) declares has that class's
+  // member pointer type; one it inherits unchanged is still Component's.
+  unsigned handlers() const override {
+    using Plain = void (Component::*)();
+    unsigned mask = 0;
+    if constexpr (!std::is_same_v<decltype(&Derived::OnPhysicsStep), Plain>) mask |= kPhysicsStepHandler;
+    if constexpr (!std::is_same_v<decltype(&Derived::OnFrame), Plain>) mask |= kFrameHandler;
+    if constexpr (!std::is_same_v<decltype(&Derived::OnImmediateGui), Plain>) mask |= kImmediateGuiHandler;
+    return mask;
+  }
 };
 
 }  // namespace tr

@@ -42,7 +42,20 @@ PreferenceStore& Engine::prefs() {
 
 void Engine::Register(Component& c) {
   components_.push_back(&c);
+  const unsigned handlers = c.handlers();
+  if (handlers & Component::kPhysicsStepHandler) physicsStepHandlers_.push_back(&c);
+  if (handlers & Component::kFrameHandler) frameHandlers_.push_back(&c);
+  if (handlers & Component::kImmediateGuiHandler) guiHandlers_.push_back(&c);
   uncreated_.push_back(&c);
+  registeredSinceScan_ = true;
+}
+
+void Engine::Forget(Component* c) {
+  std::erase(components_, c);
+  std::erase(physicsStepHandlers_, c);
+  std::erase(frameHandlers_, c);
+  std::erase(guiHandlers_, c);
+  std::erase(uncreated_, c);
 }
 
 SceneObject& Engine::CreateObject(std::string name) { return current_->CreateObject(std::move(name)); }
@@ -50,6 +63,7 @@ SceneObject& Engine::CreateObject(std::string name) { return current_->CreateObj
 void Engine::Destroy(SceneObject& object) {
   if (object.destroyed_) return;
   object.destroyed_ = true;
+  HierarchyChanged();
   pendingDestroy_.push_back(&object);
   // Its sequences end now, like its other calls; a step already running finishes.
   for (auto& c : object.components_) sequences_.StopAll(*c);
@@ -59,6 +73,7 @@ void Engine::Destroy(SceneObject& object) {
 void Engine::DestroyComponent(Component& component) {
   if (component.destroyed_) return;
   component.destroyed_ = true;
+  component.object().ComponentsChanged();
   sequences_.StopAll(component);
   pendingComponentDestroy_.push_back(&component);
 }
@@ -112,6 +127,7 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> scene) {
     }
   }
   FlushDestroyed();
+  HierarchyChanged();
   current_ = std::move(scene);
   current_->adopted_ = true;
   for (auto& o : current_->objects_) {
@@ -121,28 +137,37 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> scene) {
 }
 
 void Engine::RunCreations() {
-  // Creation may activate further objects; repeat until nothing new became live.
+  // Creation may activate further objects; repeat until nothing new became live. A
+  // component becomes ready only when its object becomes live or when it is registered,
+  // so with neither since the last look there is nothing to find.
   for (int round = 0; round < 64 && !uncreated_.empty(); ++round) {
-    std::vector<Component*> ready;
+    if (!registeredSinceScan_ && creationScanVersion_ == hierarchyVersion_) return;
+    registeredSinceScan_ = false;
+    creationScanVersion_ = hierarchyVersion_;
+    ready_.clear();
     for (Component* c : uncreated_) {
-      if (c->object().IsLive()) ready.push_back(c);
+      if (c->object().IsLive()) ready_.push_back(c);
     }
-    if (ready.empty()) return;
-    std::stable_sort(ready.begin(), ready.end(),
+    if (ready_.empty()) return;
+    std::stable_sort(ready_.begin(), ready_.end(),
                      [](const Component* a, const Component* b) { return a->creationOrder() < b->creationOrder(); });
+    // Creation steps may register further components: walk a copy.
+    std::vector<Component*> ready;
+    ready.swap(ready_);
     for (Component* c : ready) {
       // An earlier creation step of this pass may have switched the object off again.
       if (c->created_ || !c->object().IsLive()) continue;
       c->created_ = true;
       Guard([&] { c->OnCreate(); });
     }
+    ready.swap(ready_);
     std::erase_if(uncreated_, [](const Component* c) { return c->created_; });
   }
 }
 
 template <class F>
-void Engine::ForEachLive(F call) {
-  snapshot_ = components_;
+void Engine::ForEachLive(const std::vector<Component*>& list, F call) {
+  snapshot_ = list;
   for (Component* c : snapshot_) {
     if (Callable(*c)) Guard([c, &call] { call(*c); });
   }
@@ -167,20 +192,20 @@ void Engine::RunFrame(double unscaledDeltaSeconds) {
       break;
     }
     time_.inPhysicsStep_ = true;
-    ForEachLive([](Component& c) { c.OnPhysicsStep(); });
+    ForEachLive(physicsStepHandlers_, [](Component& c) { c.OnPhysicsStep(); });
     if (physics_) physics_->Step(Time::kFixedDeltaTime);
     time_.inPhysicsStep_ = false;
     RunCreations();
   }
 
-  ForEachLive([](Component& c) { c.OnFrame(); });
+  ForEachLive(frameHandlers_, [](Component& c) { c.OnFrame(); });
   RunCreations();
 
   sequences_.ResumeDue();
   RunCreations();
 
   if (guiHost_) guiHost_->BeginPass();
-  ForEachLive([](Component& c) { c.OnImmediateGui(); });
+  ForEachLive(guiHandlers_, [](Component& c) { c.OnImmediateGui(); });
   if (guiHost_) guiHost_->EndPass();
 
   sequences_.ResumeEndOfFrame();
@@ -188,7 +213,7 @@ void Engine::RunFrame(double unscaledDeltaSeconds) {
   FlushDestroyed();
   loader_.EndOfFrame();
 
-  input_.EndFrame();
+  if (input_) input_->EndFrame();
   ++time_.frameCount_;
 }
 
@@ -230,9 +255,9 @@ void Engine::FlushDestroyed() {
     if (c->created_) Guard([&] { c->OnDestroy(); });
     sequences_.StopAll(*c);
     c->KillReferences();
-    std::erase(components_, c);
-    std::erase(uncreated_, c);
+    Forget(c);
     std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    o.ComponentsChanged();
   }
   if (pendingDestroy_.empty()) return;
   // OnDestroy may destroy further objects; take them in the same flush.
@@ -254,8 +279,12 @@ void Engine::FlushDestroyed() {
     }
     o->KillReferences();
   }
-  std::erase_if(components_, [&](Component* c) { return gone.contains(c); });
-  std::erase_if(uncreated_, [&](Component* c) { return gone.contains(c); });
+  const auto isGone = [&](Component* c) { return gone.contains(c); };
+  std::erase_if(components_, isGone);
+  std::erase_if(physicsStepHandlers_, isGone);
+  std::erase_if(frameHandlers_, isGone);
+  std::erase_if(guiHandlers_, isGone);
+  std::erase_if(uncreated_, isGone);
   for (SceneObject* o : doomed) {
     if (SceneObject* p = o->parent()) std::erase(p->children_, o);
     for (SceneObject* child : o->children_) child->parent_ = Ref<SceneObject>();
@@ -266,6 +295,7 @@ void Engine::FlushDestroyed() {
     if (!s) continue;
     std::erase_if(s->objects_, [o](const std::unique_ptr<SceneObject>& p) { return p.get() == o; });
   }
+  HierarchyChanged();
 }
 
 }  // namespace tr

@@ -22,19 +22,19 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/device.h"
+#include "platform/core/frame_input.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/sequence_scheduler.h"
 #include "platform/core/time.h"
-#include "platform/input/input_state.h"
 
 namespace tr {
 
@@ -75,7 +75,13 @@ class Engine {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Log& log() { return *log_; }
-  InputState& input() { return input_; }
+  // The controls, held for the frame loop (the input layer's InputOf reaches the state).
+  FrameInput* input() const { return input_; }
+  // Keeps the controls for as long as the engine lives; the frame loop ends their frames.
+  void AdoptInput(std::unique_ptr<FrameInput> input) {
+    ownedInput_ = std::move(input);
+    input_ = ownedInput_.get();
+  }
   PreferenceStore& prefs();
   Device& device() { return *device_; }
   SceneLoader& scenes() { return loader_; }
@@ -88,15 +94,20 @@ class Engine {
   // renderer) register themselves here; components look them up by type. Not owned.
   template <class T>
   void SetService(T* service) {
-    if (service)
-      services_by_type_[std::type_index(typeid(T))] = service;
-    else
-      services_by_type_.erase(std::type_index(typeid(T)));
+    const std::type_info& kind = typeid(T);
+    std::erase_if(services_by_type_, [&](const Service& s) { return *s.kind == kind; });
+    if (service) services_by_type_.push_back({&kind, service});
   }
   template <class T>
   T* FindService() const {
-    auto it = services_by_type_.find(std::type_index(typeid(T)));
-    return it == services_by_type_.end() ? nullptr : static_cast<T*>(it->second);
+    // A handful of services, asked for many times a frame: the same type's identity first,
+    // then (for a copy of it from elsewhere) its name.
+    const std::type_info& kind = typeid(T);
+    for (const Service& s : services_by_type_)
+      if (s.kind == &kind) return static_cast<T*>(s.service);
+    for (const Service& s : services_by_type_)
+      if (*s.kind == kind) return static_cast<T*>(s.service);
+    return nullptr;
   }
   void SetImmediateGuiHost(ImmediateGuiHost* host) { guiHost_ = host; }
 
@@ -156,14 +167,20 @@ class Engine {
   // Creation steps for components whose objects are live and not yet created.
   void RunCreations();
 
+  // Bumped whenever an object's liveness may have changed (an active flag, a parent, a
+  // destruction); objects keep their liveness until it moves.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  void HierarchyChanged() { ++hierarchyVersion_; }
+
  private:
   friend class SceneObject;
   friend class SceneLoader;
   void Register(Component& c);
-  // Calls `call` on every callable component, in attach order, each under the
+  // Calls `call` on every callable component of `list`, in attach order, each under the
   // missing-reference rule. Defined in engine.cpp, the only place that uses it.
   template <class F>
-  void ForEachLive(F call);
+  void ForEachLive(const std::vector<Component*>& list, F call);
+  void Forget(Component* c);
   void FlushDestroyed();
   void ReportHandlerError(const std::exception& e);
   void DestroyNow(SceneObject& object);
@@ -177,17 +194,32 @@ class Engine {
   Log* log_;
   Device* device_;
   Time time_;
-  InputState input_;
+  std::unique_ptr<FrameInput> ownedInput_;
+  FrameInput* input_ = nullptr;
   SequenceScheduler sequences_;
   SceneLoader loader_;
   std::unique_ptr<Scene> current_;
   std::unique_ptr<Scene> persistent_;
   std::vector<Component*> components_;  // every registered component, in attach order
+  // Those with a physics-step, frame and immediate-mode handler of their own, in attach order.
+  std::vector<Component*> physicsStepHandlers_;
+  std::vector<Component*> frameHandlers_;
+  std::vector<Component*> guiHandlers_;
   std::vector<Component*> uncreated_;
+  std::vector<Component*> ready_;
+  std::uint64_t hierarchyVersion_ = 1;
+  // What the last look for components to create saw: nothing is new since then unless
+  // the hierarchy moved or components were registered.
+  std::uint64_t creationScanVersion_ = 0;
+  bool registeredSinceScan_ = false;
   std::vector<SceneObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
   std::vector<Component*> snapshot_;
-  std::unordered_map<std::type_index, void*> services_by_type_;
+  struct Service {
+    const std::type_info* kind;
+    void* service;
+  };
+  std::vector<Service> services_by_type_;
   PhysicsStepper* physics_ = nullptr;
   ImmediateGuiHost* guiHost_ = nullptr;
   bool quitRequested_ = false;

@@ -1,7 +1,7 @@
 #include "platform/core/number_format.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -10,9 +10,11 @@ namespace tr {
 std::string FormatGeneral(float value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  // As printf's "%.7g" writes it (to_chars is specified so), without its locale machinery:
+  // read-outs format numbers every frame.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
-  std::string s(buf);
+  const auto written = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::general, 7);
+  std::string s(buf, written.ptr);
   auto e = s.find('e');
   if (e == std::string::npos) return s == "-0" ? "0" : s;
   // "1e+07" -> "1E+07"; the mantissa already has no trailing zeros.
@@ -27,7 +29,8 @@ std::string FormatFixed(float value, int decimals) {
   bool negative = value < 0;
   // Seven significant digits: "d.dddddde+XX".
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.6e", std::fabs(static_cast<double>(value)));
+  *std::to_chars(buf, buf + sizeof buf - 1, std::fabs(static_cast<double>(value)), std::chars_format::scientific, 6)
+       .ptr = '\0';
   std::string digits;
   digits.push_back(buf[0]);
   digits.append(buf + 2, 6);

@@ -12,16 +12,26 @@ SceneObject::SceneObject(Engine& engine, std::string name) : engine_(engine), na
 SceneObject::~SceneObject() {
   for (auto& c : components_) c->KillReferences();
   KillReferences();
+  // Children lose their parent with it.
+  engine_.HierarchyChanged();
 }
 
-void SceneObject::SetActive(bool on) { active_ = on; }
+void SceneObject::SetActive(bool on) {
+  if (active_ == on) return;
+  active_ = on;
+  engine_.HierarchyChanged();
+}
 
 bool SceneObject::IsLive() const {
   if (destroyed_) return false;
-  for (const SceneObject* o = this; o; o = o->parent_.get()) {
-    if (!o->active_) return false;
+  const std::uint64_t version = engine_.hierarchyVersion();
+  if (liveVersion_ != version) {
+    bool live = true;
+    for (const SceneObject* o = this; o && live; o = o->parent_.get()) live = o->active_;
+    live_ = live;
+    liveVersion_ = version;
   }
-  return true;
+  return live_;
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
@@ -30,6 +40,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   if (SceneObject* old = parent_.get()) std::erase(old->children_, this);
   parent_ = Ref<SceneObject>(parent);
   if (parent) parent->children_.push_back(this);
+  engine_.HierarchyChanged();
   if (keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -77,7 +88,24 @@ Component* SceneObject::GetComponentByType(std::string_view typeName) const {
   return nullptr;
 }
 
+void SceneObject::Remember(const std::type_info& kind, void* component) const {
+  constexpr std::size_t kKept = 8;  // more kinds than any component asks one object for
+  for (FoundComponent& f : found_) {
+    if (f.kind == &kind || f.version != componentsVersion_) {
+      f = {&kind, component, componentsVersion_};
+      return;
+    }
+  }
+  if (found_.size() < kKept) {
+    found_.push_back({&kind, component, componentsVersion_});
+    return;
+  }
+  found_[nextFound_] = {&kind, component, componentsVersion_};
+  nextFound_ = (nextFound_ + 1) % kKept;
+}
+
 Component& SceneObject::Attach(std::unique_ptr<Component> c) {
+  ComponentsChanged();
   c->object_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));

@@ -6,9 +6,11 @@
 // rules that ask whether an object "is active" read the own flag (activeSelf); the
 // engine calls, draws and collides only live objects.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -76,11 +78,22 @@ class SceneObject : public Trackable {
 
   template <class T>
   T* GetComponent() const {
+    // Game code asks the same object for the same kinds every frame: the answers are kept
+    // until the object's components change.
+    const std::type_info& kind = typeid(T);
+    for (const FoundComponent& f : found_) {
+      if (f.kind == &kind && f.version == componentsVersion_) return static_cast<T*>(f.component);
+    }
+    T* found = nullptr;
     for (auto& c : components_) {
       if (c->destroyed()) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = dynamic_cast<T*>(c.get())) {
+        found = t;
+        break;
+      }
     }
-    return nullptr;
+    Remember(kind, found);
+    return found;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -101,6 +114,14 @@ class SceneObject : public Trackable {
   friend class Engine;
   friend class Scene;
   Component& Attach(std::unique_ptr<Component> c);
+  // The engine tells the object when one of its components is destroyed or removed.
+  void ComponentsChanged() { ++componentsVersion_; }
+  struct FoundComponent {
+    const std::type_info* kind;
+    void* component;  // the T* the lookup returned, or null
+    std::uint64_t version;
+  };
+  void Remember(const std::type_info& kind, void* component) const;
 
   Engine& engine_;
   Scene* scene_ = nullptr;
@@ -108,12 +129,18 @@ class SceneObject : public Trackable {
   std::string tag_ = "Untagged";
   bool active_ = true;
   bool destroyed_ = false;
+  // Liveness as of the engine's hierarchy version liveVersion_.
+  mutable bool live_ = false;
+  mutable std::uint64_t liveVersion_ = 0;
   Ref<SceneObject> parent_;
   std::vector<SceneObject*> children_;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint64_t componentsVersion_ = 0;
+  mutable std::vector<FoundComponent> found_;
+  mutable std::size_t nextFound_ = 0;
 };
 
 }  // namespace tr

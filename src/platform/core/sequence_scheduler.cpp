@@ -29,8 +29,8 @@ constexpr double kClockSlack = 1e-7;
 }  // namespace
 
 SequenceScheduler::~SequenceScheduler() {
-  for (auto& e : entries_) {
-    if (e->handle) e->handle.destroy();
+  for (auto& [order, e] : entries_) {
+    if (e.handle) e.handle.destroy();
   }
 }
 
@@ -38,23 +38,28 @@ void SequenceScheduler::Start(Component& owner, std::string name, TimedSequence 
   TimedSequence::Handle h = sequence.release();
   if (!h) return;
   h.promise().scheduler = this;
-  auto entry = std::make_unique<Entry>(Entry{&owner, std::move(name), h, nextOrder_++});
-  Entry& ref = *entry;
-  entries_.push_back(std::move(entry));
+  const std::uint64_t order = nextOrder_++;
+  Entry& ref = entries_.emplace(order, Entry{&owner, std::move(name), h, order, false, false, WaitKind::None, {}}).first->second;
+  byOwner_.emplace(OwnerKey{&owner, order}, &ref);
   Resume(ref);
 }
 
+void SequenceScheduler::MarkStopped(Entry& e) {
+  if (e.stopped) return;
+  e.stopped = true;
+  stopped_.push_back(e.order);
+}
+
 void SequenceScheduler::Stop(const Component& owner, std::string_view name) {
-  for (auto& e : entries_) {
-    if (e->owner == &owner && e->name == name) e->stopped = true;
+  for (auto it = byOwner_.lower_bound({&owner, 0}); it != byOwner_.end() && it->first.first == &owner; ++it) {
+    if (it->second->name == name) MarkStopped(*it->second);
   }
   Sweep();
 }
 
 void SequenceScheduler::StopAll(const Component& owner) {
-  for (auto& e : entries_) {
-    if (e->owner == &owner) e->stopped = true;
-  }
+  for (auto it = byOwner_.lower_bound({&owner, 0}); it != byOwner_.end() && it->first.first == &owner; ++it)
+    MarkStopped(*it->second);
   Sweep();
 }
 
@@ -71,7 +76,31 @@ bool SequenceScheduler::IsDue(const Entry& e, bool endOfFrame) const {
   }
 }
 
+void SequenceScheduler::Enqueue(Entry& e) {
+  const auto& p = e.handle.promise();
+  e.queued = p.wait;
+  switch (p.wait) {
+    case WaitKind::ScaledSeconds: e.clockPlace = scaled_.emplace(p.until, &e); break;
+    case WaitKind::UnscaledSeconds: e.clockPlace = unscaled_.emplace(p.until, &e); break;
+    case WaitKind::NextFrame: nextFrame_.emplace(e.order, &e); break;
+    case WaitKind::EndOfFrame: endOfFrame_.emplace(e.order, &e); break;
+    default: e.queued = WaitKind::None; break;
+  }
+}
+
+void SequenceScheduler::Dequeue(Entry& e) {
+  switch (e.queued) {
+    case WaitKind::ScaledSeconds: scaled_.erase(e.clockPlace); break;
+    case WaitKind::UnscaledSeconds: unscaled_.erase(e.clockPlace); break;
+    case WaitKind::NextFrame: nextFrame_.erase(e.order); break;
+    case WaitKind::EndOfFrame: endOfFrame_.erase(e.order); break;
+    default: break;
+  }
+  e.queued = WaitKind::None;
+}
+
 void SequenceScheduler::Resume(Entry& e) {
+  Dequeue(e);
   e.running = true;
   ++depth_;
   e.handle.promise().wait = WaitKind::None;
@@ -80,10 +109,12 @@ void SequenceScheduler::Resume(Entry& e) {
   e.running = false;
   std::exception_ptr error = e.handle.promise().error;
   if (error) {
-    e.stopped = true;
+    MarkStopped(e);
     e.handle.promise().error = nullptr;
   } else if (e.handle.done()) {
-    e.stopped = true;
+    MarkStopped(e);
+  } else if (!e.stopped) {
+    Enqueue(e);
   }
   Sweep();
   if (error) {
@@ -102,39 +133,67 @@ void SequenceScheduler::ResumeDue() { ResumePass(false); }
 
 void SequenceScheduler::ResumeEndOfFrame() { ResumePass(true); }
 
-void SequenceScheduler::ResumePass(bool endOfFrame) {
-  // Only sequences that existed when the pass began, in start order. Entries stay sorted
-  // by order; resuming may erase some, so the place is found again by order each time.
-  const std::uint64_t limit = nextOrder_;
-  std::uint64_t cursor = 0;
-  for (;;) {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), cursor,
-                               [](const std::unique_ptr<Entry>& e, std::uint64_t o) { return e->order < o; });
-    if (it == entries_.end() || (*it)->order >= limit) break;
-    Entry& e = **it;
-    cursor = e.order + 1;
-    if (IsDue(e, endOfFrame)) Resume(e);
+void SequenceScheduler::CollectDue(const ClockQueue& queue, double now, std::uint64_t limit,
+                                    std::vector<std::uint64_t>& due) {
+  for (auto it = queue.begin(); it != queue.end() && now + kClockSlack >= it->first; ++it) {
+    if (it->second->order < limit) due.push_back(it->second->order);
   }
+}
+
+void SequenceScheduler::ResumePass(bool endOfFrame) {
+  // Only sequences that existed when the pass began, in start order. Nothing but their
+  // own resuming changes what they wait for, and the clocks stand still during a pass,
+  // so the ones that may be due are known at its start; each is checked again just
+  // before it runs, since an earlier one may have stopped it.
+  const std::uint64_t limit = nextOrder_;
+  std::vector<std::uint64_t> due = std::move(due_);
+  due.clear();
+  if (endOfFrame) {
+    for (const auto& [order, e] : endOfFrame_) due.push_back(order);
+  } else {
+    for (const auto& [order, e] : nextFrame_) due.push_back(order);
+    CollectDue(scaled_, time_.timeAsDouble(), limit, due);
+    CollectDue(unscaled_, time_.unscaledTimeAsDouble(), limit, due);
+    std::sort(due.begin(), due.end());
+  }
+  for (std::uint64_t order : due) {
+    if (order >= limit) break;
+    auto it = entries_.find(order);
+    if (it == entries_.end()) continue;
+    if (IsDue(it->second, endOfFrame)) Resume(it->second);
+  }
+  due_ = std::move(due);  // keeps the buffer for the next pass
 }
 
 void SequenceScheduler::Sweep() {
   if (depth_ > 0) return;
-  std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) {
-    if (!e->stopped || e->running) return false;
-    if (e->handle) e->handle.destroy();
-    return true;
-  });
+  while (!stopped_.empty()) {
+    std::vector<std::uint64_t> stopped;
+    stopped.swap(stopped_);
+    std::sort(stopped.begin(), stopped.end());  // in start order, as they were started
+    for (std::uint64_t order : stopped) {
+      auto it = entries_.find(order);
+      if (it == entries_.end()) continue;
+      Entry& e = it->second;
+      Dequeue(e);
+      byOwner_.erase(OwnerKey{e.owner, e.order});
+      if (e.handle) e.handle.destroy();
+      entries_.erase(it);
+    }
+  }
 }
 
 std::size_t SequenceScheduler::runningCount() const {
   return static_cast<std::size_t>(
-      std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped; }));
+      std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e.second.stopped; }));
 }
 
 std::size_t SequenceScheduler::runningCount(const Component& owner, std::string_view name) const {
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const auto& e) {
-    return !e->stopped && e->owner == &owner && e->name == name;
-  }));
+  std::size_t n = 0;
+  for (auto it = byOwner_.lower_bound({&owner, 0}); it != byOwner_.end() && it->first.first == &owner; ++it) {
+    if (!it->second->stopped && it->second->name == name) ++n;
+  }
+  return n;
 }
 
 }  // namespace tr

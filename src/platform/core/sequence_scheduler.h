@@ -1,11 +1,18 @@
 #pragma once
 // Runs the timed sequences of every component, in the order they were started.
+//
+// Waiting sequences are kept by what ends their wait: those on a clock by the clock
+// value that ends it, those for the next frame or the frame's end by start order. A
+// pass looks only at the ones that may be due, so sequences on a frozen clock (a paused
+// game, a won course) cost nothing a frame however many there are.
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/timed_sequence.h"
@@ -41,6 +48,10 @@ class SequenceScheduler {
   void SetErrorHandler(std::function<void(std::exception_ptr)> handler) { onError_ = std::move(handler); }
 
  private:
+  struct Entry;
+  using ClockQueue = std::multimap<double, Entry*>;     // by the clock value that ends the wait
+  using FrameQueue = std::map<std::uint64_t, Entry*>;  // by start order
+  using OwnerKey = std::pair<const Component*, std::uint64_t>;
   struct Entry {
     Component* owner;
     std::string name;
@@ -48,14 +59,26 @@ class SequenceScheduler {
     std::uint64_t order;
     bool stopped = false;
     bool running = false;
+    WaitKind queued = WaitKind::None;  // the queue that holds it, if any
+    ClockQueue::iterator clockPlace;
   };
   bool IsDue(const Entry& e, bool endOfFrame) const;
   void Resume(Entry& e);
   void ResumePass(bool endOfFrame);
+  void MarkStopped(Entry& e);
+  void Enqueue(Entry& e);
+  void Dequeue(Entry& e);
   void Sweep();
+  // Start orders of the waits of `queue` whose clock has reached them.
+  static void CollectDue(const ClockQueue& queue, double now, std::uint64_t limit, std::vector<std::uint64_t>& due);
 
   const Time& time_;
-  std::vector<std::unique_ptr<Entry>> entries_;
+  std::map<std::uint64_t, Entry> entries_;  // by start order
+  std::map<OwnerKey, Entry*> byOwner_;
+  ClockQueue scaled_, unscaled_;
+  FrameQueue nextFrame_, endOfFrame_;
+  std::vector<std::uint64_t> stopped_;  // stopped entries not yet swept
+  std::vector<std::uint64_t> due_;      // the pass in progress
   std::uint64_t nextOrder_ = 0;
   std::function<void(std::exception_ptr)> onError_;
   int depth_ = 0;  // resumes in progress; entries are only erased at depth 0

@@ -58,6 +58,10 @@ struct ControllerInput {
 enum class TiltSource { Auto, Sensor, Controller, Keys, Mouse, Off };
 
 // An analogue axis feeding "Horizontal".
+// The first controller's steering stick before its dead zone and sensitivity, as an axis
+// the options screen previews them on (a script can set it as any axis).
+inline constexpr const char* kControllerStickAxis = "Controller stick";
+
 struct StickShape {
   int axis = -1;  // SDL axis number; -1: none
   float deadZone = 0.15f;

@@ -1,5 +1,9 @@
 #include "platform/input/input_state.h"
 
+#include <memory>
+
+#include "platform/core/engine.h"
+
 namespace tr {
 
 float InputState::GetAxisRaw(std::string_view axis) const {
@@ -18,6 +22,15 @@ void InputState::PressKey(std::string_view key) {
 void InputState::ReleaseKey(std::string_view key) {
   std::string k(key);
   if (held_.erase(k) > 0) up_.insert(k);
+}
+
+InputState& InputOf(Engine& engine) {
+  if (InputState* state = engine.FindService<InputState>()) return *state;
+  auto made = std::make_unique<InputState>();
+  InputState& state = *made;
+  engine.AdoptInput(std::move(made));
+  engine.SetService<InputState>(&state);
+  return state;
 }
 
 void InputState::EndFrame() {

@@ -9,11 +9,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/frame_input.h"
 #include "platform/core/math.h"
 
 namespace tr {
 
-class InputState {
+class Engine;
+
+class InputState : public FrameInput {
  public:
   float GetAxisRaw(std::string_view axis) const;
   bool GetKey(std::string_view key) const { return held_.contains(key); }
@@ -37,8 +40,13 @@ class InputState {
   void NoteAnyKeyDown() { anyDown_ = true; }
   void NotePress(std::string name) { presses_.push_back(std::move(name)); }
   void SetControllers(std::vector<std::string> names) { controllers_ = std::move(names); }
+  // The key's going down this frame was taken by something else (a menu's Return): the
+  // game does not see it go down; it is still held.
+  void TakeKeyDown(std::string_view key) {
+    if (auto it = down_.find(key); it != down_.end()) down_.erase(it);
+  }
   // Called by the frame loop after each frame: "went down" lasts one frame.
-  void EndFrame();
+  void EndFrame() override;
 
  private:
   std::unordered_map<std::string, float> axes_;
@@ -48,5 +56,8 @@ class InputState {
   std::vector<std::string> presses_;
   std::vector<std::string> controllers_;
 };
+
+// The controls of an engine's run, made (and kept by the engine) on first use.
+InputState& InputOf(Engine& engine);
 
 }  // namespace tr

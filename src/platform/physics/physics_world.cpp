@@ -1,6 +1,8 @@
 #include "platform/physics/physics_world.h"
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -147,12 +149,13 @@ std::unique_ptr<StaticCollider> PhysicsWorld::AddTriangleMesh(const TriangleMesh
           where + ": indices must hold three per triangle and at least one triangle (got " +
               std::to_string(s.indices.size()) + ")");
   Require(!s.vertices.empty(), where + ": no vertices");
+  // The messages are made only for a value that fails: a terrain has many thousands.
   for (std::size_t i = 0; i < s.vertices.size(); ++i)
-    Require(detail::Finite(s.vertices[i]), where + ": vertex " + std::to_string(i) + " is not finite");
+    if (!detail::Finite(s.vertices[i])) Require(false, where + ": vertex " + std::to_string(i) + " is not finite");
   for (std::size_t i = 0; i < s.indices.size(); ++i)
-    Require(s.indices[i] < s.vertices.size(), where + ": index " + std::to_string(i) + " (" +
-                                                  std::to_string(s.indices[i]) + ") is past the last vertex (" +
-                                                  std::to_string(s.vertices.size() - 1) + ")");
+    if (s.indices[i] >= s.vertices.size())
+      Require(false, where + ": index " + std::to_string(i) + " (" + std::to_string(s.indices[i]) +
+                         ") is past the last vertex (" + std::to_string(s.vertices.size() - 1) + ")");
   detail::RequireFinite(s.position, "PhysicsWorld::AddTriangleMesh: position");
   const btQuaternion rotation = detail::RequireRotation(s.rotation, "PhysicsWorld::AddTriangleMesh: rotation");
 
@@ -173,8 +176,46 @@ std::unique_ptr<StaticCollider> PhysicsWorld::AddTriangleMesh(const TriangleMesh
   state->object->setFriction(s.friction);
   state->object->setRestitution(s.restitution);
   state->object->setUserPointer(&state->record);
-  core_->world.addCollisionObject(state->object.get(), btBroadphaseProxy::StaticFilter,
-                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  state->AddToWorld();
+  return std::make_unique<StaticCollider>(std::move(state));
+}
+
+std::unique_ptr<StaticCollider> PhysicsWorld::AddHeightfield(const HeightfieldSettings& s) {
+  const std::string where = "PhysicsWorld::AddHeightfield";
+  Require(s.columns >= 1 && s.rows >= 1, where + ": the grid needs at least one cell each way (got " +
+                                             std::to_string(s.columns) + " x " + std::to_string(s.rows) + ")");
+  const std::size_t count = static_cast<std::size_t>(s.columns + 1) * static_cast<std::size_t>(s.rows + 1);
+  Require(s.heights.size() == count, where + ": " + std::to_string(count) + " heights expected (got " +
+                                         std::to_string(s.heights.size()) + ")");
+  Require(PositiveFinite(s.cellSize), where + ": cell size must be positive and finite");
+  Require(std::isfinite(s.corner.x) && std::isfinite(s.corner.z), where + ": corner is not finite");
+  float low = s.heights.front(), high = s.heights.front();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!std::isfinite(s.heights[i])) Require(false, where + ": height " + std::to_string(i) + " is not finite");
+    low = std::min(low, s.heights[i]);
+    high = std::max(high, s.heights[i]);
+  }
+
+  auto state = std::make_unique<detail::StaticState>();
+  state->core = core_;
+  state->record = {core_->NewSerial(), s.userTag};
+  state->vertices = s.heights;
+  state->triangles = 2 * static_cast<std::size_t>(s.columns) * static_cast<std::size_t>(s.rows);
+  auto shape = std::make_unique<btHeightfieldTerrainShape>(s.columns + 1, s.rows + 1, state->vertices.data(), low,
+                                                           high, 1, false);
+  shape->setLocalScaling(btVector3(s.cellSize, 1, s.cellSize));
+  shape->buildAccelerator();
+  state->shape = std::move(shape);
+  // The shape is centred on its middle cell and its middle height.
+  const btVector3 centre(s.corner.x + 0.5f * s.cellSize * static_cast<float>(s.columns), 0.5f * (low + high),
+                         s.corner.z + 0.5f * s.cellSize * static_cast<float>(s.rows));
+  state->object = std::make_unique<btCollisionObject>();
+  state->object->setCollisionShape(state->shape.get());
+  state->object->setWorldTransform(btTransform(btQuaternion::getIdentity(), centre));
+  state->object->setFriction(s.friction);
+  state->object->setRestitution(s.restitution);
+  state->object->setUserPointer(&state->record);
+  state->AddToWorld();
   return std::make_unique<StaticCollider>(std::move(state));
 }
 

@@ -40,6 +40,9 @@ class PhysicsWorld {
 
   std::unique_ptr<RigidBody> CreateBody(const RigidBodySettings& settings);
   std::unique_ptr<StaticCollider> AddTriangleMesh(const TriangleMeshSettings& settings);
+  // Ground as a height grid: the same surface as the grid's triangles, found by rays and
+  // contacts by walking the grid's cells instead of a search tree (nothing to build).
+  std::unique_ptr<StaticCollider> AddHeightfield(const HeightfieldSettings& settings);
   std::unique_ptr<StaticCollider> AddBox(const StaticBoxSettings& settings);
   std::unique_ptr<TriggerVolume> AddTrigger(const TriggerSettings& settings);
   // Also switches sleeping off for the body: a vehicle must be simulated while parked.

@@ -10,6 +10,7 @@ StaticCollider::~StaticCollider() {
   if (!state_) return;
   if (state_->enabled) {
     state_->core->world.removeCollisionObject(state_->object.get());
+    ++state_->core->staticVersion;
     state_->core->ForgetCollider(state_->record.serial);
   }
 }
@@ -19,10 +20,10 @@ void StaticCollider::SetEnabled(bool enabled) {
   if (enabled == s.enabled) return;
   s.enabled = enabled;
   if (enabled) {
-    s.core->world.addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter,
-                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    s.AddToWorld();
   } else {
     s.core->world.removeCollisionObject(s.object.get());
+    ++s.core->staticVersion;
     s.core->ForgetCollider(s.record.serial);
   }
 }

@@ -23,6 +23,20 @@ struct TriangleMeshSettings {
   ColliderTag userTag = 0;
 };
 
+// A regular grid of heights: (columns + 1) x (rows + 1) values, row-major from the
+// corner at `corner` (the lowest X and Z), rows along +Z. Each cell is split into two
+// triangles along the diagonal from its (+X, -Z) corner to its (-X, +Z) corner.
+struct HeightfieldSettings {
+  std::vector<float> heights;  // world heights
+  int columns = 0;
+  int rows = 0;
+  float cellSize = 1.0f;
+  Vector3 corner;  // world X and Z of the first height; Y unused
+  float friction = 0.8f;
+  float restitution = 0.0f;
+  ColliderTag userTag = 0;
+};
+
 struct StaticBoxSettings {
   Vector3 centre;
   Vector3 halfExtents{0.5f, 0.5f, 0.5f};

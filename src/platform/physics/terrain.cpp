@@ -173,21 +173,15 @@ void Terrain::OnCreate() {
   BuildGrid();
   PhysicsScene& scene = PhysicsScene::Of(*this);
   tag_ = scene.Register(*this);
-  TriangleMeshSettings mesh;
-  mesh.friction = friction;
-  mesh.userTag = tag_;
-  mesh.vertices.reserve(heights_.size());
-  for (int r = 0; r <= rows_; ++r)
-    for (int c = 0; c <= columns_; ++c)
-      mesh.vertices.push_back({origin_.x + static_cast<float>(c) * cellSize, height(c, r),
-                               origin_.z + static_cast<float>(r) * cellSize});
-  const auto index = [this](int c, int r) { return static_cast<std::uint32_t>(r * (columns_ + 1) + c); };
-  for (int r = 0; r < rows_; ++r)
-    for (int c = 0; c < columns_; ++c) {
-      const std::uint32_t a = index(c, r), b = index(c + 1, r), d = index(c, r + 1), e = index(c + 1, r + 1);
-      mesh.indices.insert(mesh.indices.end(), {a, d, b, b, d, e});
-    }
-  collider_ = scene.world().AddTriangleMesh(mesh);
+  HeightfieldSettings grid;
+  grid.heights = heights_;
+  grid.columns = columns_;
+  grid.rows = rows_;
+  grid.cellSize = cellSize;
+  grid.corner = origin_;
+  grid.friction = friction;
+  grid.userTag = tag_;
+  collider_ = scene.world().AddHeightfield(grid);
   scene.AddParticipant(*this);
 }
 

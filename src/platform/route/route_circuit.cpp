@@ -1,6 +1,7 @@
 #include "platform/route/route_circuit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/missing_reference.h"
@@ -39,6 +40,13 @@ void RouteCircuit::RequireRoute() const {
 
 Vector3 RouteCircuit::PositionAt(float distance) const {
   RequireRoute();
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(distance);
+  Remembered& r = remembered_[(bits ^ (bits >> 11) ^ (bits >> 19)) % kRemembered];
+  if (!r.valid || r.bits != bits) r = {bits, true, Compute(distance)};
+  return r.position;
+}
+
+Vector3 RouteCircuit::Compute(float distance) const {
   const double total = length();
   // All waypoints in one place: the route is that place.
   if (!(total > 0.0) || !std::isfinite(distance)) return points_.front();
@@ -68,7 +76,6 @@ float RouteCircuit::NearestDistance(Vector3 place, float around, float reach) co
   const bool everywhere = !(around >= 0.0f) || !(reach >= 0.0f) || !(reach < total * 0.5f);
   if (!everywhere) around = std::fmod(around, total);
   float best = -1.0f, bestGap = 0.0f;
-  std::size_t bestLeg = 0;
   for (std::size_t leg = 0; leg + 1 < points_.size(); ++leg) {
     const float start = distances_[leg], length = distances_[leg + 1] - start;
     if (!(length > 0.0f)) continue;
@@ -91,33 +98,31 @@ float RouteCircuit::NearestDistance(Vector3 place, float around, float reach) co
     if (best < 0.0f || gap < bestGap) {
       best = start + along;
       bestGap = gap;
-      bestLeg = leg;
     }
   }
   if (best < 0.0f) return around;
   if (smooth_) {
-    // The curve bows away from the straight legs: look along it, over the leg found and
-    // its neighbours, for the point really nearest.
-    const std::size_t legs = points_.size() - 1;
-    const auto length = [&](std::size_t leg) { return distances_[leg + 1] - distances_[leg]; };
-    const float from = distances_[bestLeg] - length((bestLeg + legs - 1) % legs);
-    const float to = distances_[bestLeg + 1] + length((bestLeg + 1) % legs);
+    // The curve bows away from the straight legs: slide along it from the distance found
+    // to the foot of the perpendicular from the place, a few steps along the tangent.
     const auto gapAt = [&](float d) {
       const Vector3 p = PositionAt(d);
       return (p.x - place.x) * (p.x - place.x) + (p.z - place.z) * (p.z - place.z);
     };
-    bestGap = gapAt(best);
-    for (float d = from; d <= to; d += kNearestStep) {
-      if (!everywhere) {
-        const float offset = std::fmod(d - around + total * 1.5f, total) - total * 0.5f;
-        if (std::fabs(offset) > reach) continue;
-      }
-      if (const float gap = gapAt(d); gap < bestGap) {
-        best = d;
-        bestGap = gap;
-      }
+    const auto inReach = [&](float d) {
+      return everywhere || std::fabs(std::fmod(d - around + total * 1.5f, total) - total * 0.5f) <= reach;
+    };
+    const float start = best, startGap = gapAt(best);
+    for (int i = 0; i < kNearestSteps; ++i) {
+      const RoutePoint p = PointAt(best);
+      const float tx = p.direction.x, tz = p.direction.z, flat = std::sqrt(tx * tx + tz * tz);
+      if (!(flat > 1e-4f)) break;
+      const float step = ((place.x - p.position.x) * tx + (place.z - p.position.z) * tz) / flat;
+      if (!inReach(best + step)) break;
+      best += step;
+      if (std::fabs(step) < kNearestStep) break;
     }
-    best = std::fmod(best + total, total);
+    if (!(gapAt(best) <= startGap)) best = start;
+    best = std::fmod(std::fmod(best, total) + total, total);
   }
   return best >= total ? 0.0f : best;
 }

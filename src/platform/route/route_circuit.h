@@ -7,7 +7,9 @@
 // on the straight leg, but is still found by the straight legs' distances. Distances
 // wrap: d and d + length() name the same place.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -24,8 +26,10 @@ class RouteCircuit {
  public:
   // The direction at d points toward the route position at d plus this much.
   static constexpr float kDirectionStep = 0.1f;
-  // On a smoothed route the nearest point is looked for along the curve this finely.
-  static constexpr float kNearestStep = 0.25f;
+  // On a smoothed route the nearest point is looked for along the curve, in at most
+  // kNearestSteps slides, until a slide is shorter than kNearestStep.
+  static constexpr float kNearestStep = 0.05f;
+  static constexpr int kNearestSteps = 6;
 
   // No route: every lookup is a missing reference.
   RouteCircuit() = default;
@@ -52,12 +56,22 @@ class RouteCircuit {
   // a place). Only legs that reach within `reach` of the distance `around` are searched,
   // so a place followed frame by frame stays on its own part of a route that passes
   // near itself; a negative `around` searches the whole route. The result lies in
-  // [0, length()). On a smoothed route the point is on the curve, found to within
-  // kNearestStep.
+  // [0, length()). On a smoothed route the point is on the curve.
   float NearestDistance(Vector3 place, float around = -1.0f, float reach = 0.0f) const;
 
  private:
   void RequireRoute() const;
+  Vector3 Compute(float distance) const;
+
+  // Riders and trackers ask for the same few distances frame after frame: the last
+  // answers are kept, by the distance's bits.
+  struct Remembered {
+    std::uint32_t bits = 0;
+    bool valid = false;
+    Vector3 position;
+  };
+  static constexpr std::size_t kRemembered = 128;
+  mutable std::array<Remembered, kRemembered> remembered_{};
 
   std::vector<Vector3> points_;
   std::vector<float> distances_;

@@ -20,9 +20,10 @@ namespace fs = std::filesystem;
 
 constexpr std::int32_t kCounterApplicationId = 0x54524342;  // "TRCB"
 constexpr int kCounterFormat = 1;
-// A frame must not wait long on a file that some other program holds; what it could
-// not store is stored with a later frame.
-constexpr int kBusyMilliseconds = 100;
+// Opening may wait a while for another program that reads the file; a frame's commit
+// must not (what it could not store is stored with a later frame).
+constexpr int kOpenBusyMilliseconds = 2000;
+constexpr int kCommitBusyMilliseconds = 5;
 
 fs::path SideFile(const fs::path& file, std::string_view suffix) {
   fs::path side = file;
@@ -45,7 +46,7 @@ Database OpenConnection(const fs::path& path, int flags, const fs::path& named, 
   const int rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   Database db(raw);
   if (rc != SQLITE_OK) throw StoreError(named, "cannot open the " + what + " (" + LastError(raw) + ")");
-  sqlite3_busy_timeout(db.get(), kBusyMilliseconds);
+  sqlite3_busy_timeout(db.get(), kOpenBusyMilliseconds);
   // The file is data, never code.
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -83,6 +84,27 @@ CounterFile::Values ReadRows(sqlite3* db, const fs::path& file, const std::strin
   const std::int64_t format = Pragma(db, "PRAGMA user_version", file, notOurs);
   if (format != kCounterFormat)
     throw StoreError(file, "the " + what + " is of format " + std::to_string(format) + ", which this build cannot read");
+  {
+    // The full check: a damaged page that a plain read passes by would take the next
+    // write down with it.
+    const Statement check = Prepare(db, "PRAGMA integrity_check(1)");
+    const int rc = check ? sqlite3_step(check.get()) : SQLITE_ERROR;
+    const auto* verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)) : nullptr;
+    if (verdict == nullptr || std::string_view(verdict) != "ok")
+      throw StoreError(file, "damaged " + what + " (" + (verdict ? std::string(verdict) : LastError(db)) + ")");
+  }
+  {
+    const Statement columns =
+        Prepare(db, "SELECT group_concat(name || ' ' || upper(type) || iif(pk, ' PRIMARY KEY', ''), ', ') FROM "
+                    "(SELECT * FROM pragma_table_info('counters') ORDER BY cid) WHERE "
+                    "(SELECT type FROM sqlite_schema WHERE name = 'counters') = 'table'");
+    const int rc = columns ? sqlite3_step(columns.get()) : SQLITE_ERROR;
+    const auto* found = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0)) : nullptr;
+    constexpr std::string_view kExpected = "name TEXT PRIMARY KEY, value INTEGER";
+    if (found == nullptr || std::string_view(found) != kExpected)
+      throw StoreError(file, notOurs + " (table counters has " + (found ? "columns " + std::string(found) : "no columns") +
+                                 "; expected " + std::string(kExpected) + ")");
+  }
   const Statement rows = Prepare(db, "SELECT name, value, typeof(value), typeof(name) FROM counters ORDER BY name");
   if (!rows) throw StoreError(file, notOurs + " (" + LastError(db) + ")");
   CounterFile::Values values;
@@ -162,6 +184,7 @@ CounterFile CounterFile::Open(const fs::path& file, std::string what, const Chec
     throw;
   }
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  sqlite3_busy_timeout(db.get(), kCommitBusyMilliseconds);
   counters.db_ = std::move(db);
   return counters;
 }
@@ -193,6 +216,7 @@ void CounterFile::Create() {
   Database db = OpenConnection(file_, SQLITE_OPEN_READWRITE, file_, what_);
   if (const std::string r = Run(db.get(), "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL"); !r.empty())
     throw StoreError(file_, "cannot use write-ahead logging (" + r + ")");
+  sqlite3_busy_timeout(db.get(), kCommitBusyMilliseconds);
   db_ = std::move(db);
 }
 

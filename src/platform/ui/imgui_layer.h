@@ -8,8 +8,8 @@
 // RenderDrawData puts the result on screen after the renderer has drawn the scene.
 //
 // Mouse and touch fingers (each finger holds its own button) reach the buttons here;
-// keys and pads through the run's InterfaceFocus. The CJK glyphs of the loading read-out come from a fallback font found
-// at run time; without one they show as boxes and the log says so once.
+// keys and pads through the run's InterfaceFocus. The CJK glyphs of the loading read-out come from a fallback font
+// found at run time; without one they show as boxes and the log says so once.
 
 #include <string_view>
 

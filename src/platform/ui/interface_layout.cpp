@@ -93,8 +93,9 @@ InterfaceLayout InterfaceLayout::Of(Engine& engine, float width, float height, b
   std::vector<LaidOutElement>& elements = layout.elements_;
   for (SceneObject* object : engine.AllObjects()) {
     if (!object->IsLive()) continue;
-    LaidOutElement e{object, LiveComponent<UiButton>(*object), LiveComponent<UiText>(*object),
-                     LiveComponent<UiImage>(*object), {}, false};
+    LaidOutElement e{
+        object, LiveComponent<UiButton>(*object), LiveComponent<UiText>(*object), LiveComponent<UiImage>(*object), {},
+        false};
     placer.NoteStacked(*object);
     if (!e.button && !e.text && !e.image) continue;
     e.autoPlaced = !LiveComponent<UiRect>(*object);

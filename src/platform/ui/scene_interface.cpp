@@ -34,8 +34,8 @@ ImFont* FontFor(const InterfaceFonts& fonts, float size, std::string_view text) 
 
 }  // namespace
 
-GuiRect DrawBoxedText(ImDrawList& list, const InterfaceFonts& fonts, float size, const GuiRect& r, std::string_view text,
-                      TextAlign align, Color color, bool wrap) {
+GuiRect DrawBoxedText(ImDrawList& list, const InterfaceFonts& fonts, float size, const GuiRect& r,
+                      std::string_view text, TextAlign align, Color color, bool wrap) {
   if (text.empty() || size <= 0) return {r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0, 0};
   const char* begin = text.data();
   const char* end = begin + text.size();
@@ -45,8 +45,8 @@ GuiRect DrawBoxedText(ImDrawList& list, const InterfaceFonts& fonts, float size,
   ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, wrap ? r.width : 0.0f, begin, end);
   // A text never spills out of its box: too long or too many lines, it is written smaller.
   for (int tries = 0; tries < 8 && (extent.x > r.width || inkHeight(extent, size) > r.height + 2.0f); ++tries) {
-    const float k = std::min({r.width / std::max(extent.x, 1.0f), (r.height + 2.0f) / std::max(inkHeight(extent, size), 1.0f),
-                              0.95f});
+    const float k = std::min(
+        {r.width / std::max(extent.x, 1.0f), (r.height + 2.0f) / std::max(inkHeight(extent, size), 1.0f), 0.95f});
     size = std::max(size * k, 6.0f);
     font = FontFor(fonts, size, text);
     extent = font->CalcTextSizeA(size, FLT_MAX, wrap ? r.width : 0.0f, begin, end);
@@ -321,13 +321,15 @@ void SceneInterface::Draw(Engine& engine, const InterfaceFonts& fonts, bool cove
       if (auto hint = keyHints_.find(e.button->keyHint); !e.button->keyHint.empty() && hint != keyHints_.end()) {
         // The key or pad button that holds it, on a dark tab inside the top right corner.
         const float size = std::max(12.0f, 18.0f * scale);
-        const ImVec2 extent = FontFor(fonts, size, hint->second)->CalcTextSizeA(size, FLT_MAX, 0.0f, hint->second.c_str());
+        const ImVec2 extent =
+            FontFor(fonts, size, hint->second)->CalcTextSizeA(size, FLT_MAX, 0.0f, hint->second.c_str());
         const float pad = 4.0f * scale;
         const float w = std::min(extent.x + 2 * pad, r.width - 4 * pad), h = size * 1.25f;
         const GuiRect tab{r.x + r.width - w - 2 * pad, r.y + (held ? lip : 0.0f) + 2 * pad, w, h};
-        list.AddRectFilled(ImVec2(tab.x, tab.y), ImVec2(tab.x + tab.width, tab.y + tab.height), ToColor(0, 0, 0, 0.55f * tint.a),
-                           4.0f * scale);
-        const GuiRect ink = DrawBoxedText(list, fonts, size, tab, hint->second, TextAlign::Center, {1, 1, 1, 0.9f * tint.a});
+        list.AddRectFilled(ImVec2(tab.x, tab.y), ImVec2(tab.x + tab.width, tab.y + tab.height),
+                           ToColor(0, 0, 0, 0.55f * tint.a), 4.0f * scale);
+        const GuiRect ink =
+            DrawBoxedText(list, fonts, size, tab, hint->second, TextAlign::Center, {1, 1, 1, 0.9f * tint.a});
         if (recordTexts_)
           drawnTexts_.push_back({e.object->name() + ":key", hint->second, tab, ink, r, layerAt(index), false});
       }

@@ -108,7 +108,7 @@ enum class TextAlign { Left, Center, Right };
 // broken into lines at the box's width when `wrap`, and written smaller when it would
 // not fit the box otherwise. `size` is in pixels; the font is chosen from `fonts` by
 // size. Returns where its glyphs went.
-GuiRect DrawBoxedText(ImDrawList& list, const InterfaceFonts& fonts, float size, const GuiRect& r, std::string_view text,
-                      TextAlign align, Color color, bool wrap = false);
+GuiRect DrawBoxedText(ImDrawList& list, const InterfaceFonts& fonts, float size, const GuiRect& r,
+                      std::string_view text, TextAlign align, Color color, bool wrap = false);
 
 }  // namespace tr

@@ -156,9 +156,9 @@ TEST(RouteCircuit, NearestDistanceOnASmoothedRouteFindsThePointOnTheCurve) {
     SCOPED_TRACE(d);
     const Vector3 onCurve = smooth.PositionAt(d);
     const float found = smooth.NearestDistance(onCurve + Vector3{0, 3, 0});
-    ExpectNear(smooth.PositionAt(found), onCurve, RouteCircuit::kNearestStep);
+    ExpectNear(smooth.PositionAt(found), onCurve, 0.05f);
     // The same within a window around it.
-    ExpectNear(smooth.PositionAt(smooth.NearestDistance(onCurve, d + 2, 4)), onCurve, RouteCircuit::kNearestStep);
+    ExpectNear(smooth.PositionAt(smooth.NearestDistance(onCurve, d + 2, 4)), onCurve, 0.05f);
   }
 }
 

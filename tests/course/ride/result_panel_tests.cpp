@@ -14,10 +14,10 @@ namespace {
 constexpr double kRestingKcalPerMinute = 1.5, kEffortKcalPerMinute = 6.5;
 
 GameRun RideCourse1(const TempFolder& data, const std::string& script, bool autopilot) {
-  std::vector<std::string> args = {"--headless", "--scene", "1", "--data-dir", (data / "d").string(), "--script",
-                                   // The stock vehicle, as the menu's first run stores it.
-                                   data.Write("ride.scenario", "0 pref int TopSpeed 76\n0 pref int Traction 1\n" + script)
-                                       .string()};
+  std::vector<std::string> args = {
+      "--headless", "--scene", "1", "--data-dir", (data / "d").string(), "--script",
+      // The stock vehicle, as the menu's first run stores it.
+      data.Write("ride.scenario", "0 pref int TopSpeed 76\n0 pref int Traction 1\n" + script).string()};
   if (autopilot) args.push_back("--autopilot");
   return RunGame(args);
 }
@@ -57,9 +57,8 @@ TEST(ResultPanels, AfterAWinEveryReadOutShowsWhatIsStoredAndTheRideIsSummedUp) {
   const int coins = stored["Coins"]["value"];
   EXPECT_GT(coins, 150);
   EXPECT_EQ(Text(run, "Cointext"), std::to_string(coins)) << "the coin read-out shows the stored balance";
-  EXPECT_EQ(Text(run, "BoostCount"), std::to_string(stored.contains("LiczbaBoostow")
-                                                         ? stored["LiczbaBoostow"]["value"].get<int>()
-                                                         : 0));
+  EXPECT_EQ(Text(run, "BoostCount"),
+            std::to_string(stored.contains("LiczbaBoostow") ? stored["LiczbaBoostow"]["value"].get<int>() : 0));
   EXPECT_EQ(Text(run, "CzekpointText"), "3/3");
   EXPECT_EQ(Text(run, "WinCoins"), "COINS EARNED  " + std::to_string(stored["Coinpoints"]["value"].get<int>()));
   EXPECT_EQ(Text(run, "WinChecks"), "CHECKPOINTS  3/3");
@@ -84,10 +83,11 @@ TEST(ResultPanels, TheLossPanelSaysTheSameAndTheCaloriesCountOnceWhileTheRiderRi
   // The clock runs out after 3 s with nothing passed; the vehicle may be ridden on under
   // the panels, which adds nothing more.
   TempFolder data;
-  const std::string script = "0 pref float kalorie 10\n5 set Timer/Timer Minutes 0\n5 set Timer/Timer Seconds 3\n"
-                             "300 dump text LossCoins\n300 dump text LossTime\n300 dump text LossChecks\n"
-                             "300 dump prefs\n300 dump field RideSummary/RideSummary calories\n"
-                             "600 dump prefs\n";
+  const std::string script =
+      "0 pref float kalorie 10\n5 set Timer/Timer Minutes 0\n5 set Timer/Timer Seconds 3\n"
+      "300 dump text LossCoins\n300 dump text LossTime\n300 dump text LossChecks\n"
+      "300 dump prefs\n300 dump field RideSummary/RideSummary calories\n"
+      "600 dump prefs\n";
   GameRun run = RideCourse1(data, script, false);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Text(run, "LossCoins"), "COINS EARNED  0");

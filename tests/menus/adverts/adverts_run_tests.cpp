@@ -206,6 +206,8 @@ struct ResultPanelCase {
   const char* button;  // pressed on the result panel
   const char* shows;   // on the advert screen the frame after
   int sceneAfter;
+  const char* flow = "phone";
+  const char* scene = "1";
 };
 
 class ResultPanelAdverts : public AdvertsRunTest, public ::testing::WithParamInterface<ResultPanelCase> {};
@@ -220,7 +222,8 @@ TEST_P(ResultPanelAdverts, TheResultPanelsShowTheInterstitialTheCounterAllows) {
   script += std::string("200 press ") + c.button + "\n";  // the scene it leaves for has no such button
   script += "202 dump field AdScreen/AdScreen showing\n202 dump scene\n";
   const fs::path file = folder.Write("result.scenario", script);
-  GameRun run = RunGame({"--headless", "--scene", "1", "--data-dir", data.string(), "--script", file.string()});
+  GameRun run = RunGame(
+      {"--headless", "--flow", c.flow, "--scene", c.scene, "--data-dir", data.string(), "--script", file.string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   // The course brings no advert screen: one is made when the first advert shows.
   ASSERT_EQ(run.dumps("field").size(), 1u);
@@ -236,7 +239,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultPanelCase{"RideAgainAfterTheFirstRide", 0, false, "WinRestartButton", "none", 1},
                       ResultPanelCase{"RideAgainFromTheSecondRide", 1, false, "WinRestartButton", "interstitial", 1},
                       ResultPanelCase{"MenuFromTheSecondRide", 1, false, "WinMenuButton", "none", 0},
-                      ResultPanelCase{"MenuAfterALostFirstRide", 0, true, "LossMenuButton", "interstitial", 0}),
+                      ResultPanelCase{"MenuAfterALostFirstRide", 0, true, "LossMenuButton", "interstitial", 0},
+                      // A cabinet's ride is paid for: no advert on the way out, whatever the counter.
+                      ResultPanelCase{"CabinetMenuAfterTheFirstRide", 0, false, "WinMenuButton", "none", 0, "cabinet", "2"},
+                      ResultPanelCase{"CabinetRideAgain", 1, false, "WinRestartButton", "none", 2, "cabinet", "2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

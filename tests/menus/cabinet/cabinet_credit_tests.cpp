@@ -36,5 +36,26 @@ TEST(CabinetCredits, CoinsInsertedDuringARideAreCreditsAtTheNextStartScreen) {
   EXPECT_TRUE(r.Active(kRide + 215, "PressPrompt"));
 }
 
+// Paid credits are not lost when the cabinet is switched off between two riders: the
+// bookkeeping keeps them and the next start hands them to the screens.
+TEST(CabinetCredits, CreditsLeftWhenTheCabinetStopsAreThereWhenItStartsAgain) {
+  CabinetFolder folder;
+  Script evening;
+  evening.Coin(2).Coin(4).Coin(6).StartButton(10);
+  evening.At(14, "dump text CreditsText");
+  CabinetRun first = folder.Run(evening);
+  ASSERT_EQ(first.run.exitCode, 0) << first.run.err;
+  EXPECT_EQ(first.Text(14, "CreditsText"), "KREDYTY 2");
+
+  Script morning;
+  morning.At(1, "dump scene");
+  morning.At(4, "dump text CreditsText").At(4, "dump object PressPrompt");
+  CabinetRun second = folder.Run(morning);
+  ASSERT_EQ(second.run.exitCode, 0) << second.run.err;
+  EXPECT_EQ(second.SceneIndex(1), kStart) << "the attract screen found the credits";
+  EXPECT_EQ(second.Text(4, "CreditsText"), "KREDYTY 2");
+  EXPECT_TRUE(second.Active(4, "PressPrompt"));
+}
+
 }  // namespace
 }  // namespace tr::test

@@ -1,9 +1,11 @@
 // Timed sequences: when steps run, which clock a wait follows, and stopping by name.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -215,6 +217,68 @@ TEST_F(SequenceTest, StoppingByNameStopsEveryRunOfThatNameOnThatComponentOnly) {
   EXPECT_EQ(s.runningCount(a, "b"), 1u);
   EXPECT_EQ(s.runningCount(b, "a"), 2u);
   EXPECT_EQ(s.runningCount(b, "b"), 1u);
+}
+
+// Waits of every kind that end in the same frame resume in the order their sequences
+// were started, whatever clock they follow; waits on a frozen clock stay put however many
+// frames go by (and thousands of them do not disturb the others), then resume in start
+// order too.
+template <class Wait>
+TimedSequence NoteFrameAfter(Wait wait, const Engine* engine, std::vector<std::pair<std::uint64_t, int>>* out,
+                             int index) {
+  co_await wait;
+  out->push_back({engine->time().frameCount(), index});
+}
+
+template <class Wait>
+TimedSequence RecordAfter(Wait wait, Events* events, std::string name) {
+  co_await wait;
+  events->push_back(name);
+}
+
+TEST_F(EngineTest, DueWaitsOfEveryKindResumeInStartOrderAndFrozenOnesWait) {
+  Probe& owner = AddProbeObject("owner");
+  RunFrames(1);
+  Events order;
+  owner.StartSequence(RecordAfter(WaitSeconds(0.05), &order, "scaled1"));
+  owner.StartSequence(RecordAfter(WaitNextFrame(), &order, "next1"));
+  owner.StartSequence(RecordAfter(WaitRealSeconds(0.05), &order, "unscaled"));
+  owner.StartSequence(RecordAfter(WaitSeconds(0.01), &order, "scaled2"));
+  owner.StartSequence(RecordAfter(WaitNextFrame(), &order, "next2"));
+  RunFrames(2, 0.1);
+  EXPECT_EQ(order, (Events{"scaled1", "next1", "unscaled", "scaled2", "next2"}));
+
+  // Frozen: scaled waits stand still, the others go on.
+  engine.time().SetTimeScale(0.0f);
+  // Started in the reverse order of their ends, ten to a clock value.
+  std::vector<std::pair<std::uint64_t, int>> frozen;  // (frame resumed, start index)
+  for (int i = 0; i < 5000; ++i)
+    owner.StartSequence(NoteFrameAfter(WaitSeconds(1.5 - 1e-3 * (i / 10)), &engine, &frozen, i));
+  owner.StartSequence(RecordAfter(WaitSeconds(0.2), &order, "early"));
+  owner.StartSequence(RecordAfter(WaitRealSeconds(0.15), &order, "real"));
+  order.clear();
+  RunFrames(600, 0.1);
+  EXPECT_EQ(order, (Events{"real"}));
+  EXPECT_EQ(engine.sequences().runningCount(), 5001u);
+  EXPECT_TRUE(frozen.empty());
+
+  // Going again: "early" is due first; the frozen ones follow as their waits end.
+  engine.time().SetTimeScale(1.0f);
+  order.clear();
+  RunFrames(4, 0.1);
+  EXPECT_EQ(order, (Events{"early"}));
+  RunFrames(20, 0.1);
+  EXPECT_EQ(order, (Events{"early"}));
+  ASSERT_EQ(frozen.size(), 5000u);
+  EXPECT_EQ(engine.sequences().runningCount(), 0u);
+  EXPECT_GT(frozen.back().first, frozen.front().first) << "over several frames";
+  for (std::size_t k = 1; k < frozen.size(); ++k) {
+    if (frozen[k].first == frozen[k - 1].first) {
+      EXPECT_GT(frozen[k].second, frozen[k - 1].second) << "in start order within a frame";
+    } else {
+      EXPECT_LT(frozen[k].second / 10, frozen[k - 1].second / 10) << "the ones that end earlier first";
+    }
+  }
 }
 
 }  // namespace

@@ -91,6 +91,7 @@ struct Shot {
   bool scenery;                   // a course: sky above, ground below
   int width = 1280, height = 720;  // a window resized half way there ends at this size
   std::string script = "";         // a scenario of its own, written for the run ("" for none)
+  std::vector<std::string> also = {};  // more texts that must be drawn (a ride button's key: "Name:key")
 };
 
 struct Rect {
@@ -124,7 +125,8 @@ std::vector<std::string> LayoutFaults(const nlohmann::json& placed) {
   for (const auto& t : placed["texts"]) {
     if (t["text"].get<std::string>().empty()) continue;
     const Rect ink = RectOf(t["ink"]);
-    if (!Inside(ink, RectOf(t["rect"]), 2)) faults.push_back(Describe(t) + " sticks out of its box " + t["rect"].dump());
+    if (!Inside(ink, RectOf(t["rect"]), 2))
+      faults.push_back(Describe(t) + " sticks out of its box " + t["rect"].dump());
     if (!Inside(ink, RectOf(t["panel"]), 2))
       faults.push_back(Describe(t) + " sticks out of what it is written on " + t["panel"].dump());
     if (!Inside(ink, window, 0)) faults.push_back(Describe(t) + " is cut by the window's edge");
@@ -148,13 +150,25 @@ TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
   std::vector<Shot> shots = {
       {"main_menu", {"--scene", "0"}, 60, "CoinLabel", "0", false},
       {"shop", {"--scene", "0", "--script", fixtures + "/shop.scenario"}, 60, "ShopTitle", "PARTS SHOP", false},
-      {"course1_ride", {"--scene", "1", "--autopilot", "--script", fixtures + "/ride.scenario"}, 480, "ProgressText",
-       "km", true},
-      {"result_end_of_time", {"--scene", "1", "--script", fixtures + "/end_of_time.scenario"}, 500, "gameOver",
-       "GAME OVER", true},
+      {"course1_ride",
+       {"--scene", "1", "--autopilot", "--script", fixtures + "/ride.scenario"},
+       480,
+       "ProgressText",
+       "km",
+       true},
+      {"result_end_of_time",
+       {"--scene", "1", "--script", fixtures + "/end_of_time.scenario"},
+       500,
+       "gameOver",
+       "GAME OVER",
+       true},
       {"cabinet_start", {"--flow", "cabinet", "--scene", "1"}, 60, "CreditsText", "KREDYTY", false},
       {"cabinet_start_price", {"--flow", "cabinet", "--script", fixtures + "/cabinet_price.scenario"}, 60, "PriceText",
        "2 COINS 1 CREDIT", false},
+      {"cabinet_attract_price", {"--flow", "cabinet", "--script", fixtures + "/attract_price.scenario"}, 90,
+       "InsertCoinHint", "2 COINS 1 CREDIT", false},
+      {"cabinet_start_free_play", {"--flow", "cabinet", "--script", fixtures + "/free_play.scenario"}, 60, "PriceText",
+       "FREE PLAY", false},
       // The operator's service menu, page by page.
       {"cabinet_service_bookkeeping", {"--flow", "cabinet", "--scene", "7", "--script", fixtures + "/service_book.scenario"},
        60, "BookLabel0", "COINS INSERTED", false},
@@ -169,13 +183,42 @@ TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
       // The renderer, the interface and the layout follow a window the player resizes.
       {"course1_resized", {"--scene", "1"}, 60, "ProgressText", "km", true, 800, 600},
       // Every notice of the ride at once stacks, at 16:9 and at 4:3.
-      {"notices", {"--scene", "1", "--script", fixtures + "/notices.scenario"}, 60, "Notice", "CHECKPOINT", true},
-      {"notices_4x3", {"--scene", "1", "--script", fixtures + "/notices.scenario"}, 60, "StartPrompt", "HOLD GAS", true,
-       800, 600},
+      {"notices",
+       {"--scene", "1", "--script", fixtures + "/notices.scenario"},
+       60,
+       "Notice",
+       "CHECKPOINT",
+       true,
+       1280,
+       720,
+       "",
+       {"ThrottleButton:key", "PauseButton:key", "BrakeTilt:key"}},
+      {"notices_4x3",
+       {"--scene", "1", "--script", fixtures + "/notices.scenario"},
+       60,
+       "StartPrompt",
+       "HOLD GAS",
+       true,
+       800,
+       600},
       {"result_win", {"--scene", "1", "--script", fixtures + "/win.scenario"}, 120, "WinCoins", "COINS EARNED", true},
-      {"result_end_of_time_1920", {"--scene", "1", "--script", fixtures + "/end_of_time.scenario"}, 500, "LossTime",
-       "TIME", true, 1920, 1080},
+      {"result_end_of_time_1920",
+       {"--scene", "1", "--script", fixtures + "/end_of_time.scenario"},
+       500,
+       "LossTime",
+       "TIME",
+       true,
+       1920,
+       1080},
       {"main_menu_4x3", {"--scene", "0"}, 60, "StartButon", "PLAY", false, 1024, 768},
+      {"shop_800x600",
+       {"--scene", "0", "--script", fixtures + "/shop.scenario"},
+       60,
+       "ShopTitle",
+       "PARTS SHOP",
+       false,
+       800,
+       600},
       // The player's options: each page, the controls one also in a small window, and
       // the popup opened from a course's pause panel.
       {"settings", {"--scene", "0", "--script", fixtures + "/settings_options.scenario"}, 30, "ControlsOptions",
@@ -188,16 +231,24 @@ TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
        "BOOST", false},
       {"options_controls_small", {"--scene", "0", "--script", fixtures + "/options_controls.scenario"}, 30,
        "ControlsNote", "PRESS THE NEW KEY", false, 800, 600},
+      {"options_controls_1920", {"--scene", "0", "--script", fixtures + "/options_controls.scenario"}, 30,
+       "SensitivityText", "SENSITIVITY  1.0", false, 1920, 1080},
       {"pause_options", {"--scene", "1", "--script", fixtures + "/pause_options.scenario"}, 140, "MasterText",
        "MASTER  100 %", true},
   };
   // The cabinet's instruction panels, each at the sizes of a cabinet monitor and a desktop.
   const std::vector<std::tuple<std::string, std::string, int, int>> panels = {
-      {"Handlebar", "SKRECAJ", 800, 600}, {"Brake", "HAMUJE", 800, 600},   {"Pedals", "PEDALUJ", 1024, 768},
+      {"Handlebar", "SKRECAJ", 800, 600}, {"Brake", "HAMUJE", 800, 600},  {"Pedals", "PEDALUJ", 1024, 768},
       {"Button", "DOPALACZA", 1280, 720}, {"Timer", "CZASU", 1920, 1080}, {"Brake", "HAMUJE", 1920, 1080}};
   for (const auto& [panel, says, w, h] : panels) {
     shots.push_back({"cabinet_" + panel + "_" + std::to_string(w) + "x" + std::to_string(h),
-                     {"--flow", "cabinet", "--scene", "1"}, 30, "Panel" + panel + "Text", says, false, w, h,
+                     {"--flow", "cabinet", "--scene", "1"},
+                     30,
+                     "Panel" + panel + "Text",
+                     says,
+                     false,
+                     w,
+                     h,
                      "5 activate InstructionBackground 1\n5 activate Panel" + panel + " 1\n"});
   }
   for (const Shot& shot : shots) {
@@ -207,14 +258,15 @@ TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
     const auto layout = folder / (shot.name + ".json");
     std::filesystem::remove(png);
     std::filesystem::remove(layout);
-    std::string cmd = "ALSOFT_DRIVERS=null TRAILRIDER_SCREENSHOT=" + test::ShellQuote(png.string()) +
-                      " TRAILRIDER_SCREENSHOT_FRAME=" + std::to_string(shot.frame) +
-                      " TRAILRIDER_SCREENSHOT_LAYOUT=" + test::ShellQuote(layout.string()) +
-                      (shot.width != 1280 || shot.height != 720
-                           ? " TRAILRIDER_SCREENSHOT_RESIZE=" + std::to_string(shot.width) + "x" + std::to_string(shot.height)
-                           : std::string()) +
-                      " xvfb-run -a -s '-screen 0 1920x1080x24' " + test::ShellQuote(TRAILRIDER_BIN) +
-                      " --size 1280x720 --frame-dt 0.0166666667 --data-dir " + test::ShellQuote((dir / "data").string());
+    std::string cmd =
+        "ALSOFT_DRIVERS=null TRAILRIDER_SCREENSHOT=" + test::ShellQuote(png.string()) +
+        " TRAILRIDER_SCREENSHOT_FRAME=" + std::to_string(shot.frame) +
+        " TRAILRIDER_SCREENSHOT_LAYOUT=" + test::ShellQuote(layout.string()) +
+        (shot.width != 1280 || shot.height != 720
+             ? " TRAILRIDER_SCREENSHOT_RESIZE=" + std::to_string(shot.width) + "x" + std::to_string(shot.height)
+             : std::string()) +
+        " xvfb-run -a -s '-screen 0 1920x1080x24' " + test::ShellQuote(TRAILRIDER_BIN) +
+        " --size 1280x720 --frame-dt 0.0166666667 --data-dir " + test::ShellQuote((dir / "data").string());
     for (const std::string& a : shot.args) cmd += " " + test::ShellQuote(a);
     if (!shot.script.empty()) cmd += " --script " + test::ShellQuote(dir.Write("shot.scenario", shot.script).string());
     cmd += " >" + test::ShellQuote((dir / "out").string()) + " 2>" + test::ShellQuote((dir / "err").string()) + " </dev/null";
@@ -249,6 +301,12 @@ TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
     }
     ASSERT_NE(text, nullptr) << shot.text << " is not drawn; layout: " << placed.dump();
     for (const std::string& fault : LayoutFaults(placed)) ADD_FAILURE() << fault;
+    for (const std::string& name : shot.also) {
+      EXPECT_TRUE(std::any_of(
+          placed["texts"].begin(), placed["texts"].end(),
+          [&](const nlohmann::json& t) { return t["name"] == name && !t["text"].get<std::string>().empty(); }))
+          << name << " is not drawn";
+    }
     EXPECT_NE((*text)["text"].get<std::string>().find(shot.shows), std::string::npos) << (*text)["text"];
     const Box box = BoxOf((*text)["rect"], image);
     ASSERT_GT(box.x1 - box.x0, 4);

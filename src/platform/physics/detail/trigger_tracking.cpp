@@ -33,6 +33,23 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 
 bool BySerial(const ColliderRecord& a, const ColliderRecord& b) { return a.serial < b.serial; }
 
+// Whether any body could touch a fixed trigger: a contact needs the shapes' bounds to meet,
+// so a trigger far from every body skips the world's contact test (it would find nothing).
+bool NearAnyBody(const WorldCore& core, const TriggerState& trigger) {
+  constexpr btScalar kSlack = 0.1f;  // metres, for rounding in the bounds
+  btVector3 low, high;
+  trigger.shape->getAabb(trigger.pose, low, high);
+  low -= btVector3(kSlack, kSlack, kSlack);
+  high += btVector3(kSlack, kSlack, kSlack);
+  for (const BodyState* b : core.bodies) {
+    if (!b->enabled) continue;
+    btVector3 bodyLow, bodyHigh;
+    b->body->getCollisionShape()->getAabb(b->body->getWorldTransform(), bodyLow, bodyHigh);
+    if (TestAabbAgainstAabb2(low, high, bodyLow, bodyHigh)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void CollectTriggerEvents(WorldCore& core, std::vector<TriggerEvent>& events) {
@@ -53,7 +70,7 @@ void CollectTriggerEvents(WorldCore& core, std::vector<TriggerEvent>& events) {
       trigger->object->setWorldTransform(trigger->pose);
       collector.m_collisionFilterMask = btBroadphaseProxy::DefaultFilter;
     }
-    core.world.contactTest(trigger->object.get(), collector);
+    if (trigger->wasAttached || NearAnyBody(core, *trigger)) core.world.contactTest(trigger->object.get(), collector);
 
     auto& now = collector.found;
     std::sort(now.begin(), now.end(), BySerial);

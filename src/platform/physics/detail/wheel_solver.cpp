@@ -8,6 +8,8 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "platform/physics/detail/bullet_convert.h"
 #include "platform/physics/detail/world_core.h"
@@ -93,16 +95,88 @@ void SpinFree(WheelState& w, float h) {
   w.omega = omega0 + std::clamp(-inertia * omega0, -limit, limit) / inertia;
 }
 
+// Where a wheel's ray starts and ends this sub-step.
+struct RayEnds {
+  btVector3 top, bottom;
+};
+
+RayEnds WheelRayEnds(const btTransform& visible, const WheelState& w) {
+  const WheelContactSettings& s = w.settings;
+  const btVector3 top = visible * ToBt(s.localPosition);
+  return {top, top - visible.getBasis().getColumn(1) * (s.suspensionDistance + s.radius)};
+}
+
+// The colliders near a body's wheels: the fixed ones from the body's roomy box (one look
+// through the world's bounds now and then, instead of one per ray), the other bodies from
+// their bounds. In creation order, so that of two colliders a ray meets at exactly the
+// same distance the same one always wins.
+class NearbyColliders : public btBroadphaseAabbCallback {
+ public:
+  explicit NearbyColliders(std::vector<btCollisionObject*>& room) : found_(room) {}
+  void Find(WorldCore& core, BodyState& body, const btVector3& low, const btVector3& high) {
+    constexpr btScalar kRoom = 2.0f;  // metres around the rays: a few sub-steps of riding
+    if (body.nearbyVersion != core.staticVersion || !Inside(low, high, body.nearbyLow, body.nearbyHigh)) {
+      body.nearbyLow = low - btVector3(kRoom, kRoom, kRoom);
+      body.nearbyHigh = high + btVector3(kRoom, kRoom, kRoom);
+      body.nearbyVersion = core.staticVersion;
+      found_.clear();
+      core.broadphase.aabbTest(body.nearbyLow, body.nearbyHigh, *this);
+      body.nearbyFixed.clear();
+      for (btCollisionObject* o : found_)
+        if (o->isStaticObject()) body.nearbyFixed.push_back(o);
+    }
+    found_.assign(body.nearbyFixed.begin(), body.nearbyFixed.end());
+    for (const BodyState* other : core.bodies) {
+      if (other == &body || !other->enabled) continue;
+      const btBroadphaseProxy* proxy = other->body->getBroadphaseHandle();
+      if (proxy && TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax))
+        found_.push_back(other->body.get());
+    }
+    std::sort(found_.begin(), found_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+      return Serial(a) < Serial(b);
+    });
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    found_.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+  // Casts the ray against each of them, as the world's own ray test does.
+  void Cast(const RayEnds& ends, WheelRay& ray) const {
+    const btTransform from(btQuaternion::getIdentity(), ends.top), to(btQuaternion::getIdentity(), ends.bottom);
+    btVector3 low = ends.top, high = ends.top;
+    low.setMin(ends.bottom);
+    high.setMax(ends.bottom);
+    for (btCollisionObject* o : found_) {
+      if (ray.m_closestHitFraction == 0) return;
+      const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+      if (!ray.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) continue;
+      if (!TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+      btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(), ray);
+    }
+  }
+
+ private:
+  static bool Inside(const btVector3& low, const btVector3& high, const btVector3& outerLow,
+                     const btVector3& outerHigh) {
+    return low.x() >= outerLow.x() && low.y() >= outerLow.y() && low.z() >= outerLow.z() &&
+           high.x() <= outerHigh.x() && high.y() <= outerHigh.y() && high.z() <= outerHigh.z();
+  }
+  static std::uint64_t Serial(const btCollisionObject* o) {
+    const void* p = o->getUserPointer();
+    return p ? static_cast<const ColliderRecord*>(p)->serial : 0;
+  }
+  std::vector<btCollisionObject*>& found_;
+};
+
 // Pass A for one wheel: returns false when the ray finds nothing.
-bool Probe(WorldCore& core, BodyView& body, const btTransform& visible, WheelState& w, float h) {
+bool Probe(const NearbyColliders& nearby, BodyView& body, const btTransform& visible, WheelState& w, float h) {
   const WheelContactSettings& s = w.settings;
   const btMatrix3x3& basis = visible.getBasis();
   const btVector3 up = basis.getColumn(1);
-  const btVector3 top = visible * ToBt(s.localPosition);
+  const RayEnds ends = WheelRayEnds(visible, w);
   const float length = s.suspensionDistance + s.radius;
-  const btVector3 bottom = top - up * length;
-  WheelRay ray(top, bottom, &body.rb);
-  core.world.rayTest(top, bottom, ray);
+  WheelRay ray(ends.top, ends.bottom, &body.rb);
+  nearby.Cast(ends, ray);
   if (!ray.hasHit()) return false;
 
   ContactScratch c;
@@ -269,8 +343,19 @@ void SolveWheels(WorldCore& core, BodyState& state, float h) {
                 rb.getInvInertiaTensorWorld() * rb.getTotalTorque() * h};
   const btTransform visible = state.Visible();
 
+  // The bounds of every wheel's ray, for one look through the world's colliders.
+  btVector3 low = visible.getOrigin(), high = low;
+  for (const WheelState* w : state.wheels) {
+    const RayEnds ends = WheelRayEnds(visible, *w);
+    low.setMin(ends.top);
+    low.setMin(ends.bottom);
+    high.setMax(ends.top);
+    high.setMax(ends.bottom);
+  }
+  NearbyColliders nearby(core.nearbyScratch);
+  nearby.Find(core, state, low, high);
   for (WheelState* w : state.wheels)
-    if (!Probe(core, body, visible, *w, h)) LeaveGround(*w);
+    if (!Probe(nearby, body, visible, *w, h)) LeaveGround(*w);
 
   for (WheelState* w : state.wheels)
     if (w->grounded) Push(body, w->scratch, w->scratch.normal * (w->scratch.springForce * h), w->scratch.rPoint);

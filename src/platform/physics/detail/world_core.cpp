@@ -35,6 +35,13 @@ void WorldCore::OnBodyDestroyed(BodyState* body) {
   bodies.erase(std::remove(bodies.begin(), bodies.end(), body), bodies.end());
 }
 
+void StaticState::AddToWorld() {
+  object->setActivationState(ISLAND_SLEEPING);
+  ++core->staticVersion;
+  core->world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+}
+
 void BodyState::SetVisible(const btTransform& visible) {
   const btTransform centre = visible * btTransform(btQuaternion::getIdentity(), com);
   body->setCenterOfMassTransform(centre);

@@ -36,6 +36,11 @@ struct BodyState {
   bool enabled = true;
   bool canSleep = true;
   std::vector<WheelState*> wheels;  // creation order
+  // Fixed colliders near the wheels, found for a roomy box around their rays; looked for
+  // again when the rays leave the box or a fixed collider comes or goes.
+  std::vector<btCollisionObject*> nearbyFixed;
+  btVector3 nearbyLow{0, 0, 0}, nearbyHigh{0, 0, 0};
+  std::uint64_t nearbyVersion = 0;
 
   btTransform Visible() const { return body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -com); }
   void SetVisible(const btTransform& visible);
@@ -44,13 +49,16 @@ struct BodyState {
 struct StaticState {
   std::shared_ptr<struct WorldCore> core;
   ColliderRecord record;
-  std::vector<float> vertices;
+  std::vector<float> vertices;  // or the heights of a height grid
   std::vector<int> indices;
   std::unique_ptr<btTriangleIndexVertexArray> mesh;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;
   bool enabled = true;
   std::size_t triangles = 0;
+
+  // Fixed colliders sleep: the world then never recomputes their bounds.
+  void AddToWorld();
 };
 
 struct TriggerState {
@@ -112,6 +120,8 @@ struct WorldCore {
   std::vector<BodyState*> bodies;  // creation order
   std::vector<TriggerState*> triggers;
   std::uint64_t nextSerial = 1;
+  std::vector<btCollisionObject*> nearbyScratch;  // the wheel solver's, kept between sub-steps
+  std::uint64_t staticVersion = 1;                 // moves whenever a fixed collider comes or goes
 
   std::uint64_t NewSerial() { return nextSerial++; }
   // A collider left the simulation: triggers drop it without a leave event.
