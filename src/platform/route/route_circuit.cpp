@@ -51,9 +51,13 @@ Vector3 RouteCircuit::Compute(float distance) const {
   // All waypoints in one place: the route is that place.
   if (!(total > 0.0) || !std::isfinite(distance)) return points_.front();
 
-  double d = std::fmod(static_cast<double>(distance), total);
-  if (d < 0.0) d += total;
-  float wrapped = static_cast<float>(d);
+  // A distance already within the lap is its own remainder: fmod is only for the others.
+  float wrapped = distance;
+  if (!(distance >= 0.0f && static_cast<double>(distance) < total)) {
+    double d = std::fmod(static_cast<double>(distance), total);
+    if (d < 0.0) d += total;
+    wrapped = static_cast<float>(d);
+  }
   if (wrapped >= distances_.back()) wrapped = 0.0f;  // rounding landed on the end: the start again
 
   // The leg whose range [start, end) holds the distance; legs of zero length never do.
@@ -65,8 +69,12 @@ Vector3 RouteCircuit::Compute(float distance) const {
   if (!smooth_) return Vector3::LerpUnclamped(points_[leg], points_[leg + 1], t);
 
   // Neighbours wrap around the loop of waypoints (the repeated end point is not one).
+  // (leg is below n, and n is at least 2, so each wraps at most once.)
   const std::size_t n = waypointCount();
-  return CatmullRom(points_[(leg + n - 1) % n], points_[leg], points_[(leg + 1) % n], points_[(leg + 2) % n], t);
+  const std::size_t before = leg == 0 ? n - 1 : leg - 1;
+  const std::size_t next = leg + 1 == n ? 0 : leg + 1;
+  const std::size_t afterNext = leg + 2 >= n ? leg + 2 - n : leg + 2;
+  return CatmullRom(points_[before], points_[leg], points_[next], points_[afterNext], t);
 }
 
 float RouteCircuit::NearestDistance(Vector3 place, float around, float reach) const {
