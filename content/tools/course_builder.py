@@ -302,37 +302,9 @@ class Road:
         return (b[1] - a[1]) / (2 * span)
 
 
-# The landscape's height, as the Terrain component makes it (same noise, same blend), so
-# that scenery stands on the ground.
-def _lattice(x, z, seed):
-    m = 0xffffffff
-    h = ((x & m) * 374761393 + (z & m) * 668265263 + (seed & m) * 2246822519) & m
-    h = ((h ^ (h >> 13)) * 1274126177) & m
-    h ^= h >> 16
-    return (h & 0xffff) / 65535.0
-
-
-def _noise(x, z, seed):
-    fx, fz = math.floor(x), math.floor(z)
-    ix, iz = int(fx), int(fz)
-    tx, tz = x - fx, z - fz
-    tx, tz = tx * tx * (3 - 2 * tx), tz * tz * (3 - 2 * tz)
-    a = _lattice(ix, iz, seed) + (_lattice(ix + 1, iz, seed) - _lattice(ix, iz, seed)) * tx
-    b = _lattice(ix, iz + 1, seed) + (_lattice(ix + 1, iz + 1, seed) - _lattice(ix, iz + 1, seed)) * tx
-    return a + (b - a) * tz
-
-
-def _hills(x, z, seed, scale):
-    total = amp_sum = 0.0
-    amp = 1.0
-    for octave in range(3):
-        total += _noise(x / scale, z / scale, seed + octave * 31) * amp
-        amp_sum += amp
-        scale *= 0.5
-        amp *= 0.45
-    return total / amp_sum
-
-
+# The route's footprint on the land, for keeping scenery off the road. The land's height
+# is the game's business: scenery says it stands on the ground (GroundPlacement) and the
+# game puts it there when the course loads.
 class Land:
     def __init__(self, fields, centre):
         self.f, self.centre = fields, centre
@@ -341,44 +313,32 @@ class Land:
         for a, b in zip(pts, pts[1:] + pts[:1]):
             self.legs.append((a, b, math.hypot(b[0] - a[0], b[2] - a[2])))
 
+    def inside(self, x, z, margin=0.0):
+        """Whether (x, z) lies on the terrain, at least `margin` metres in from its edges."""
+        sx, sz = self.f["size"]
+        return abs(x - self.centre[0]) <= sx / 2 - margin and abs(z - self.centre[1]) <= sz / 2 - margin
+
     def road_distance(self, x, z):
-        best = (1e9, 0.0)
+        best = 1e9
         for a, b, _ in self.legs:
             best = min(best, self._near(x, z, a, b))
-        return best[0]
+        return best
 
     @staticmethod
     def _near(x, z, a, b):
         dx, dz = b[0] - a[0], b[2] - a[2]
         ls = dx * dx + dz * dz
         t = 0.0 if ls < 1e-8 else min(1.0, max(0.0, ((x - a[0]) * dx + (z - a[2]) * dz) / ls))
-        return math.hypot(a[0] + dx * t - x, a[2] + dz * t - z), a[1] + (b[1] - a[1]) * t
+        return math.hypot(a[0] + dx * t - x, a[2] + dz * t - z)
 
-    def height(self, x, z):
-        f = self.f
-        hw, sh = f["roadHalfWidth"], f["shoulder"]
-        reach = (sh + hw) ** 2 * 4
-        hill = _hills(x, z, f["seed"], f["hillScale"]) * f["hillHeight"]
-        near, near_h, wsum, wy = 1e9, 0.0, 0.0, 0.0
-        for a, b, length in self.legs:
-            d, y = self._near(x, z, a, b)
-            if d < near:
-                near, near_h = d, y
-            w = (length + 1) / (d * d + reach)
-            wsum += w
-            wy += w * y
-        land = wy / wsum + f["baseHeight"] + hill
-        t = min(1.0, max(0.0, (near - hw) / sh))
-        t = t * t * (3 - 2 * t)
-        h = near_h + (land - near_h) * t
-        sx, sz = f["size"]
-        edge = min(x - (self.centre[0] - sx / 2), z - (self.centre[1] - sz / 2),
-                   self.centre[0] + sx / 2 - x, self.centre[1] + sz / 2 - z)
-        rim = f.get("rimHeight", 0)
-        if rim > 0:
-            u = min(1.0, max(0.0, 1 - edge / f.get("rimWidth", 30)))
-            h += rim * u * u * (3 - 2 * u) * t
-        return h
+
+def grounded(name, x, z, components, lift=0.0, rotation=None):
+    """An object that stands on the ground at (x, z): the game sets its height at load."""
+    place = comp("GroundPlacement", lift=round(lift, 3)) if lift else comp("GroundPlacement")
+    o = {"name": name, "position": [round(x, 2), 0, round(z, 2)], "components": [place] + list(components)}
+    if rotation is not None:
+        o["rotation"] = [round(v, 2) for v in rotation]
+    return o
 
 
 def _posts_and_banner(width, height, post_color, banner_color, text_band=None):
@@ -455,7 +415,7 @@ def _ramp(name, road, d, height, length, width, color):
 def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0, hill_scale=110.0,
               seconds=30, minutes=0, czasdodany=1, nagroda=15, wygrana=150, easy=(0, 0), normal=(0, 0),
               miasto=False, jumps=(), cans=(0.12, 0.55), extra_cans=(), obstacles=(), hurry=0.35, gates=(0.2, 0.55),
-              trees=120, rocks=25, fences=(), city=None, village=None, prefabs=PREFABS):
+              trees=120, rocks=25, fences=(), city=None, village=None, walls=(), river_at=None, prefabs=PREFABS):
     """A course on a landscape. `control` is the loop's (x, z, height) control points, in
     riding order; positions along the route (jumps, cans, gates ...) are fractions of a lap."""
     pts = catmull_loop(control, spacing)
@@ -483,6 +443,12 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
                "hillScale": hill_scale, "roadPoints": [list(p) for p in pts], "closedRoad": True,
                "roadHalfWidth": half_width, "shoulder": 16.0, "baseHeight": -0.05, "friction": 0.9,
                "rimHeight": RIM_HEIGHT, "rimWidth": RIM_WIDTH}
+    river = None
+    if river_at is not None:
+        import places
+        river = places.river_for(road, None, river_at)
+        terrain.update(riverPoints=[[round(p[0], 2), 0, round(p[2], 2)] for p in river["points"]],
+                       riverHalfWidth=river["halfWidth"], riverBanks=16.0, riverBed=round(river["surface"] - 1.6, 2))
     land = Land(terrain, (round(cx), round(cz)))
     ground = _find(objects, "Ground")
     ground.update(position=[round(cx), 0, round(cz)], components=[comp("Terrain", **terrain)])
@@ -520,10 +486,10 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
     on_road("RideCamera", start - 6, 0, 3)
     sp, syaw = road.beside(0.0, 0, 0.03)
     objects.append({"name": "StartLine", "position": [round(v, 3) for v in sp], "rotation": [0, round(syaw, 2), 0],
-                    "components": [shape("Box", (2 * half_width, 0.06, 1.2), color=(0.95, 0.95, 0.95)),
+                    "components": [comp("GroundPlacement", lift=0.03), shape("Box", (2 * half_width, 0.06, 1.2), color=(0.95, 0.95, 0.95)),
                                    shape("Box", (2 * half_width, 0.07, 0.4), (0, 0, 0.8), (0.1, 0.1, 0.1))]})
     objects.append({"name": "StartArch", "position": [round(v, 3) for v in sp], "rotation": [0, round(syaw, 2), 0],
-                    "components": _posts_and_banner(2 * half_width + 3, 6.5, (0.85, 0.85, 0.85), (1, 0.3, 0.1))
+                    "components": [comp("GroundPlacement")] + _posts_and_banner(2 * half_width + 3, 6.5, (0.85, 0.85, 0.85), (1, 0.3, 0.1))
                     + [shape("Box", (2 * half_width + 3, 1.3, 0.3), (0, 6.0, 0), (0.1, 0.1, 0.1)),
                        shape("Box", (2 * half_width, 0.5, 0.35), (0, 6.0, 0), (1, 1, 1), glow=True)]})
 
@@ -546,11 +512,11 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
                                                comp("Checkpoint", checkpoint="@checkpoint%d" % k, check="@Notice")]})
         gp, _ = road.beside(d, 0, 0)
         colours = {1: (0.1, 0.6, 1.0), 2: (1.0, 0.75, 0.1), 3: (0.95, 0.2, 0.25)}
-        objects.append({"name": gate + "Posts", "position": [round(v, 3) for v in gp], "rotation": [0, round(yaw, 2), 0],
-                        "components": _posts_and_banner(gate_width + 1, 5.5, (0.9, 0.9, 0.9), colours[k])})
+        objects.append({"name": gate + "Posts", "position": [round(gp[0], 3), 0, round(gp[2], 3)], "rotation": [0, round(yaw, 2), 0],
+                        "components": [comp("GroundPlacement")] + _posts_and_banner(gate_width + 1, 5.5, (0.9, 0.9, 0.9), colours[k])})
         cp = _find(objects, "checkpoint%d" % k)
         _place(cp, gp, yaw)
-        cp["components"] = _banner(gate_width + 1, 5.5, colours[k])
+        cp["components"] = [comp("GroundPlacement")] + _banner(gate_width + 1, 5.5, colours[k])
 
     # Energy cans: a coloured can in a pickup volume on the road.
     can_list = list(cans) + list(extra_cans)
@@ -564,7 +530,7 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
         on_road(name, frac * L, lateral, 1.0)
         on_road(name + "Model", frac * L, lateral, 0.9)
         _find(objects, name + "Model")["components"] = [
-            shape("Can", (0.7, 1.2, 0.7), color=(0.1, 0.85, 0.3)),
+            comp("GroundPlacement", lift=0.9), shape("Can", (0.7, 1.2, 0.7), color=(0.1, 0.85, 0.3)),
             shape("Box", (0.72, 0.35, 0.72), (0, 0.05, 0), (0.05, 0.05, 0.05)),
             shape("Sphere", (1.6, 1.6, 1.6), color=(0.3, 1.0, 0.4), glow=True, alpha=0.25)]
 
@@ -587,7 +553,7 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
             size, look = (1.2, 1.2, 1.2), [shape("Cylinder", (0.6, 1.0, 0.6), (-0.3, 0, 0), (0.8, 0.2, 0.1)),
                                            shape("Cylinder", (0.6, 1.0, 0.6), (0.35, 0, 0.1), (0.15, 0.35, 0.7))]
         o["components"][0]["fields"]["size"] = list(size)
-        o["components"] += look
+        o["components"] += [comp("GroundPlacement", lift=round(size[1] / 2, 3))] + look
         _place(o, (pos[0], pos[1] + size[1] / 2, pos[2]), yaw)
 
     # Hurry-up: a zone across the road with a sign on each side.
@@ -595,14 +561,15 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
     _find(objects, "HurryZone")["components"][0]["fields"]["size"] = [2 * half_width + 4, 3, 30]
     for side, name in ((-1, "HurrySignLeft"), (1, "HurrySignRight")):
         pos, yaw = road.beside(hurry * L - 16, side * (half_width + 2.5))
-        objects.append({"name": name, "position": [round(v, 3) for v in pos], "rotation": [0, round(yaw, 2), 0],
-                        "components": [shape("Cylinder", (0.25, 3.0, 0.25), (0, 1.5, 0), (0.3, 0.3, 0.3)),
+        objects.append({"name": name, "position": [round(pos[0], 3), 0, round(pos[2], 3)], "rotation": [0, round(yaw, 2), 0],
+                        "components": [comp("GroundPlacement"), shape("Cylinder", (0.25, 3.0, 0.25), (0, 1.5, 0), (0.3, 0.3, 0.3)),
                                        shape("Box", (2.2, 1.4, 0.15), (0, 3.2, 0), (1.0, 0.8, 0.0)),
                                        shape("Box", (1.6, 0.3, 0.18), (0, 3.35, 0), (0.1, 0.1, 0.1)),
                                        shape("Box", (1.6, 0.3, 0.18), (0, 2.95, 0), (0.1, 0.1, 0.1))]})
 
-    # The boost: a glowing flame behind each vehicle, shown only while boosting.
-    for name, at, length, width in (("PlayerBoostEffect", (0, 0.6, -1.55), 1.5, 0.55), ("Player2BoostEffect", (0, 0.8, -1.8), 1.9, 0.75)):
+    # The boost: a glowing flame out of each vehicle's exhaust, shown only while boosting.
+    for name, at, length, width in (("PlayerBoostEffect", (0.35, 0.62, -1.7), 1.5, 0.45),
+                                    ("Player2BoostEffect", (0.55, 0.8, -1.9), 1.9, 0.6)):
         o = _find(objects, name)
         o["position"] = list(at)
         o["components"] = [
@@ -626,6 +593,15 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
     for i, (frac, height, length) in enumerate(jumps, start=1):
         objects.append(_ramp("Ramp%d" % i, road, frac * L, height, length, 2 * half_width - 3, (0.55, 0.4, 0.25)))
 
+    # The place: its sky and light, and the scenery that is its own.
+    import places
+    objects.append(places.look(theme))
+    objects.append(places.music(theme))
+    avoid = []
+    landmark = places.dress(theme, objects, road, land, half_width, rand,
+                            {"river": river, "village": village, "walls": walls, "city": city}, avoid)
+    objects += places.views(road, landmark, theme)
+
     # Scenery: no colliders, off the road.
     clear = half_width + 5.0
     count = 0
@@ -639,16 +615,22 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
         (x, _, z), yaw = road.beside(d, lateral)
         if land.road_distance(x, z) < clear or abs(x - cx) > sx / 2 - 30 or abs(z - cz) > sz / 2 - 30:
             continue
-        h = land.height(x, z)
+        if any(f(x, z) for f in avoid):
+            continue
         tall = 5 + rand() * 7
         crown = th["tree"] if rand() < 0.5 else th["tree2"]
-        if rand() < th["trees"]:
+        if theme == "mountain":
+            # Pines: tall, narrow and dark, in two tiers.
+            look = [shape("Cylinder", (0.4, tall * 0.4 + 1.5, 0.4), (0, tall * 0.2 - 0.75, 0), th["trunk"]),
+                    shape("Cone", (tall * 0.32, tall * 0.6, tall * 0.32), (0, tall * 0.5, 0), crown),
+                    shape("Cone", (tall * 0.22, tall * 0.45, tall * 0.22), (0, tall * 0.85, 0), crown)]
+        elif rand() < th["trees"]:
             look = [shape("Cylinder", (0.5, tall * 0.45 + 1.5, 0.5), (0, tall * 0.22 - 0.75, 0), th["trunk"]),
                     shape("Cone", (tall * 0.45, tall * 0.75, tall * 0.45), (0, tall * 0.55, 0), crown)]
         else:
             look = [shape("Cylinder", (0.45, tall * 0.4 + 1.5, 0.45), (0, tall * 0.2 - 0.75, 0), th["trunk"]),
                     shape("Sphere", (tall * 0.55, tall * 0.5, tall * 0.55), (0, tall * 0.6, 0), crown)]
-        objects.append({"name": "Tree%03d" % count, "position": [round(x, 2), round(h, 2), round(z, 2)], "components": look})
+        objects.append(grounded("Tree%03d" % count, x, z, look))
         count += 1
     count = tries = 0
     while count < rocks and tries < rocks * 20:
@@ -658,13 +640,13 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
         if abs(lateral) < clear + 1:
             continue
         (x, _, z), yaw = road.beside(d, lateral)
-        if land.road_distance(x, z) < clear + 1:
+        if land.road_distance(x, z) < clear + 1 or any(f(x, z) for f in avoid):
             continue
         s = 1 + rand() * 3
-        objects.append({"name": "Boulder%03d" % count, "position": [round(x, 2), round(land.height(x, z), 2), round(z, 2)],
-                        "rotation": [0, round(rand() * 360), 0],
-                        "components": [shape("Sphere", (s * 1.3, s, s * 1.1), color=th["rock"]),
-                                       shape("Sphere", (s * 0.7, s * 0.6, s * 0.8), (s * 0.6, -s * 0.1, s * 0.3), th["rock"])]})
+        objects.append(grounded("Boulder%03d" % count, x, z,
+                                [shape("Sphere", (s * 1.3, s, s * 1.1), color=th["rock"]),
+                                 shape("Sphere", (s * 0.7, s * 0.6, s * 0.8), (s * 0.6, -s * 0.1, s * 0.3), th["rock"])],
+                                rotation=(0, round(rand() * 360), 0)))
         count += 1
     for i, (frac0, frac1, side) in enumerate(fences):
         d = frac0 * L
@@ -672,18 +654,14 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
         while d < frac1 * L:
             (x, y, z), yaw = road.beside(d + 5, side * (half_width + 1.5))
             grade = math.degrees(math.atan(road.grade(d + 5)))
-            objects.append({"name": "Fence%d_%02d" % (i, k), "position": [round(x, 2), round(y, 2), round(z, 2)],
+            objects.append({"name": "Fence%d_%02d" % (i, k), "position": [round(x, 2), 0, round(z, 2)],
                             "rotation": [round(-grade, 2), round(yaw, 2), 0],
-                            "components": [shape("Box", (0.12, 0.12, 10.0), (0, 0.9, 0), th["fence"]),
+                            "components": [comp("GroundPlacement"), shape("Box", (0.12, 0.12, 10.0), (0, 0.9, 0), th["fence"]),
                                            shape("Box", (0.12, 0.12, 10.0), (0, 0.45, 0), th["fence"]),
                                            shape("Box", (0.18, 1.4, 0.18), (0, 0.4, -4.9), th["fence"])]})
             d += 10.0
             k += 1
-    if city:
-        objects += _city_blocks(city, land, road, half_width, rand)
-    if village:
-        objects += _village(village, land, road, half_width, rand)
-    objects += _edge_fences(land, (cx, cz), (sx, sz), th["fence"], _footprints(objects))
+    objects += _edge_fences((cx, cz), (sx, sz), th["fence"], _footprints(objects))
     return objects
 
 
@@ -694,6 +672,7 @@ RIM_HEIGHT, RIM_WIDTH = 40.0, 45.0
 FENCE_INSET = 5.0   # metres in from the foot of the ridge
 FENCE_STEP = 20.0   # metres between posts (each one is a shape the engine walks every frame)
 FENCE_SOLID_STEPS = 4  # posts' gaps to one solid box
+FENCE_SOLID_HEIGHT = 30.0  # metres, centred on the ground at its middle: under every dip of its stretch
 
 
 def _footprints(objects):
@@ -702,18 +681,20 @@ def _footprints(objects):
     for o in objects:
         if not o.get("name", "").startswith(("Building", "House")):
             continue
-        size = o["components"][0]["fields"]["size"]
+        size = next(c for c in o["components"] if c["type"] == "BoxCollider")["fields"]["size"]
         half = max(size[0], size[2]) / 2  # houses are turned: the larger side either way
         x, _, z = o["position"]
         out.append((x - half, z - half, x + half, z + half))
     return out
 
 
-def _edge_fences(land, centre, size, color, solid=()):
-    """Four fence lines, one object each, round the land at the foot of its rim: posts and
-    a rail following the ground, and tall solid boxes so that no vehicle gets past.
-    Where a building stands on the line no post or rail is drawn: the wall is the limit
-    there, and the solid boxes inside it close the gaps between buildings."""
+def _edge_fences(centre, size, color, solid=()):
+    """Four fence lines round the land at the foot of its rim, one object each (so a
+    script can take a side away). Their parts stand on the ground each where it is: a
+    post and a rail every twenty metres, and long solid boxes (few colliders are cheap to
+    simulate), tall enough to reach under every dip of their stretch, so that no vehicle
+    gets past. Where a building stands on the line no post or rail is drawn: the wall is
+    the limit there, and the solid boxes inside it close the gaps between buildings."""
     def blocked(x, z):
         return any(x0 - 1 <= x <= x1 + 1 and z0 - 1 <= z <= z1 + 1 for x0, z0, x1, z1 in solid)
 
@@ -730,117 +711,29 @@ def _edge_fences(land, centre, size, color, solid=()):
         step = length / n
         mid = length / 2
         at = (lambda d: (sx + d, sz)) if along_x else (lambda d: (sx, sz + d))
+        local = (lambda d: (d - mid, 0, 0)) if along_x else (lambda d: (0, 0, d - mid))
         origin = at(mid)
-        oy = land.height(*origin)
-        components = []
-        for k in range(n + 1):
-            d = k * step
-            x, z = at(d)
-            h = land.height(x, z) - oy
-            local = (d - mid, h, 0) if along_x else (0, h, d - mid)
-            if not blocked(x, z):
-                components.append(shape("Box", (0.2, 1.6, 0.2), (local[0], h + 0.5, local[2]), color))
-            if k == n:
-                break
-            x2, z2 = at(d + step)
-            h2 = land.height(x2, z2) - oy
-            mid_h = (h + h2) / 2
-            tilt = math.degrees(math.atan2(h2 - h, step))
-            centre_local = ((d + step / 2 - mid), mid_h, 0) if along_x else (0, mid_h, d + step / 2 - mid)
+        out.append({"name": name, "position": [round(origin[0], 2), 0, round(origin[1], 2)]})
+        for k in range(n):
+            d = k * step + step / 2  # the section's middle, where it stands on the ground
+            post = (-step / 2, 0, 0) if along_x else (0, 0, -step / 2)
             rail = (step, 0.16, 0.16) if along_x else (0.16, 0.16, step)
-            rotation = [0, 0, round(tilt, 2)] if along_x else [round(-tilt, 2), 0, 0]
-            for up in (0.8,) if not blocked(*at(d + step / 2)) else ():
-                c = (centre_local[0], centre_local[1] + up, centre_local[2])
-                components.append(shape("Box", rail, c, color, rotation=rotation))
-        # The solid part, in long boxes (few colliders are cheap to simulate): from under
-        # the lowest ground of its stretch to well above the highest.
+            components = [comp("GroundPlacement")]
+            if not blocked(*at(d - step / 2)):
+                # Sunk well in: the ground under the post may lie a little lower than here.
+                components.append(shape("Box", (0.2, 2.4, 0.2), (post[0], 0.1, post[2]), color))
+            if not blocked(*at(d)):
+                components.append(shape("Box", rail, (0, 0.8, 0), color))
+            if len(components) > 1:
+                out.append({"name": "%s%03d" % (name, k), "parent": name,
+                            "position": [round(v, 2) for v in local(d)], "components": components})
         k = 0
         while k < n:
             m = min(FENCE_SOLID_STEPS, n - k)
-            heights = [land.height(*at((k + i) * step)) - oy for i in range(m + 1)]
-            low, high = min(heights) - 3.0, max(heights) + 5.0
-            d = (k + m / 2) * step - mid
-            centre_local = (d, (low + high) / 2, 0) if along_x else (0, (low + high) / 2, d)
-            wall = (round(m * step, 3), round(high - low, 2), 0.6) if along_x else (0.6, round(high - low, 2), round(m * step, 3))
-            components.insert(0, comp("BoxCollider", center=[round(v, 2) for v in centre_local], size=list(wall)))
+            d = (k + m / 2) * step
+            wall = (round(m * step, 3), FENCE_SOLID_HEIGHT, 0.6) if along_x else (0.6, FENCE_SOLID_HEIGHT, round(m * step, 3))
+            out.append({"name": "%sWall%02d" % (name, k // FENCE_SOLID_STEPS), "parent": name,
+                        "position": [round(v, 2) for v in local(d)],
+                        "components": [comp("GroundPlacement"), comp("BoxCollider", size=list(wall))]})
             k += m
-        out.append({"name": name, "position": [round(origin[0], 2), round(oy, 2), round(origin[1], 2)],
-                    "components": components})
-    return out
-
-
-def _village(span, land, road, half_width, rand):
-    """Houses along both sides of the road: walls, a gable roof and a door; solid, set back
-    from the road's edge so that the racing line stays clear."""
-    out = []
-    walls = [(0.92, 0.88, 0.78), (0.85, 0.75, 0.6), (0.95, 0.95, 0.92), (0.8, 0.82, 0.85)]
-    roofs = [(0.6, 0.2, 0.15), (0.45, 0.25, 0.2), (0.3, 0.3, 0.35)]
-    d, n = span[0] * road.length, 0
-    while d < span[1] * road.length:
-        for side in (-1, 1):
-            if rand() < 0.2:
-                continue
-            w, depth, h = 7 + rand() * 3, 7 + rand() * 3, 4 + rand() * 3
-            (x, _, z), yaw = road.beside(d, side * (half_width + 6.5 + depth / 2))
-            if land.road_distance(x, z) < half_width + 2.5 + math.hypot(w, depth) / 2:
-                continue  # the inside of a bend, or another part of the road
-            y = land.height(x, z)
-            wall, roof = walls[int(rand() * len(walls)) % len(walls)], roofs[int(rand() * len(roofs)) % len(roofs)]
-            out.append({"name": "House%02d" % n, "position": [round(x, 2), round(y, 2), round(z, 2)],
-                        "rotation": [0, round(yaw + (90 if side > 0 else -90), 2), 0],
-                        "components": [comp("BoxCollider", center=[0, h / 2 - 1, 0], size=[round(w, 2), round(h + 2, 2), round(depth, 2)]),
-                                       shape("Box", (w, h + 2, depth), (0, h / 2 - 1, 0), wall),
-                                       shape("Wedge", (w + 0.6, 2.2, depth / 2 + 0.3), (0, h + 1.1, -depth / 4), roof),
-                                       shape("Wedge", (w + 0.6, 2.2, depth / 2 + 0.3), (0, h + 1.1, depth / 4), roof, rotation=[0, 180, 0]),
-                                       shape("Box", (1.2, 2.2, 0.1), (0, 1.1, -depth / 2 - 0.02), (0.35, 0.22, 0.12)),
-                                       shape("Box", (1.4, 1.1, 0.1), (w / 4 + 0.6, h * 0.6, -depth / 2 - 0.02), (0.55, 0.75, 0.95), glow=True)]})
-            n += 1
-        d += 16.0
-    return out
-
-
-def _city_blocks(city, land, road, half_width, rand):
-    """Buildings on the blocks between the streets: solid, set back from the kerb."""
-    out = []
-    palette = [(0.75, 0.7, 0.62), (0.6, 0.62, 0.68), (0.8, 0.55, 0.45), (0.55, 0.5, 0.45), (0.85, 0.82, 0.75), (0.45, 0.5, 0.58)]
-    n = 0
-    for (x0, z0, x1, z1) in city["blocks"]:
-        # A row of buildings round the edge of each block.
-        step = city.get("lot", 22.0)
-        lots = []
-        x = x0 + step / 2
-        while x < x1 - step / 2 + 0.1:
-            lots += [(x, z0 + step / 2), (x, z1 - step / 2)]
-            x += step
-        z = z0 + step * 1.5
-        while z < z1 - step * 1.5 + 0.1:
-            lots += [(x0 + step / 2, z), (x1 - step / 2, z)]
-            z += step
-        for (x, z) in lots:
-            if land.road_distance(x, z) < half_width + step / 2 + 1.5:
-                continue
-            w = step - 3 - rand() * 4
-            dpt = step - 3 - rand() * 4
-            h = 8 + rand() * city.get("height", 30)
-            y = land.height(x, z)
-            col = palette[int(rand() * len(palette)) % len(palette)]
-            look = [shape("Box", (w, h + 2, dpt), (0, h / 2 - 1, 0), col),
-                    shape("Box", (w + 0.4, 0.6, dpt + 0.4), (0, h + 1.3, 0), (0.3, 0.3, 0.32))]
-            # Window bands on the taller ones.
-            if h > 16:
-                look.append(shape("Box", (w + 0.05, h * 0.7, dpt + 0.05), (0, h * 0.5 + 1, 0), (0.25, 0.35, 0.5), alpha=0.55))
-            out.append({"name": "Building%03d" % n, "position": [round(x, 2), round(y, 2), round(z, 2)],
-                        "components": [comp("BoxCollider", center=[0, h / 2 - 1, 0], size=[round(w, 2), round(h + 2, 2), round(dpt, 2)])]
-                        + look})
-            n += 1
-    # Street lamps along the route.
-    d = 10.0
-    k = 0
-    while d < road.length:
-        (x, y, z), yaw = road.beside(d, (half_width + 1.2) * (1 if k % 2 else -1))
-        out.append({"name": "Lamp%03d" % k, "position": [round(x, 2), round(y, 2), round(z, 2)],
-                    "components": [shape("Cylinder", (0.18, 5.0, 0.18), (0, 2.5, 0), (0.25, 0.25, 0.27)),
-                                   shape("Sphere", (0.6, 0.4, 0.6), (0, 5.1, 0), (1.0, 0.95, 0.7), glow=True)]})
-        d += 45.0
-        k += 1
     return out

@@ -8,9 +8,9 @@
   reset), opened by the service button from the other two.
 
 Both carry a GlobalControl, so whichever screen the cabinet starts on keeps the
-credits across loads (the later copy removes itself). The films are drawn scenes that
-roll on their own (ui_pictures: film-valley, film-mountain), the instruction panels
-have animated drawings of the cabinet's controls. Run it again after changing the
+credits across loads (the later copy removes itself). The films are drawn scenes of the
+easy and normal courses that roll on their own (ui_pictures: film-meadow, film-valley),
+the instruction panels have animated drawings of the cabinet's controls. Run it again after changing the
 layout; the JSON files are what the game reads.
 """
 import json
@@ -47,23 +47,24 @@ def button(name, label, color, icon, place):
 GLOBAL_CONTROL = {"name": "GlobalControl", "components": [{"type": "GlobalControl"}]}
 
 # The screen's music; the stored setting switches the player on or off at scene start.
-MUSIC = {"name": "Music", "components": [
-    {"type": "AudioSource", "fields": {"clip": "music-menu", "loop": True, "playOnAwake": True, "spatial": False}},
-    {"type": "MuzykaKontroler"}]}
+def music(clip):
+    return {"name": "Music", "components": [
+        {"type": "AudioSource", "fields": {"clip": clip, "loop": True, "playOnAwake": True, "spatial": False}},
+        {"type": "MuzykaKontroler"}]}
 
 
 def films():
-    """The film group: a dimmed night city runs all the time; the two films, switched on
+    """The film group: a dimmed city street runs all the time; the two films, switched on
     by the cycle and off by a key press, play full-screen over it with their titles."""
     whole = k.fill_rect()
     # The backdrop stays when a key press hides the films.
     return [{"name": "FilmBackdrop", "components": [k.fill_rect(), k.picture("film-city", [0.55, 0.55, 0.6])]},
             {"name": "Films", "components": [whole]},
-            {"name": "Film1", "parent": "Films", "components": [k.fill_rect(), k.picture("film-valley")]},
-            text("Film1Title", "TRAIL RIDER: FOREST RUN", parent="Film1",
+            {"name": "Film1", "parent": "Films", "components": [k.fill_rect(), k.picture("film-meadow")]},
+            text("Film1Title", "TRAIL RIDER: MEADOW TRAIL", parent="Film1",
                  place=k.rect((0.5, 0), (900, 60), (0, 136), pivot=(0.5, 0)), size=40, color=k.WHITE),
-            {"name": "Film2", "parent": "Films", "components": [k.fill_rect(), k.picture("film-mountain")]},
-            text("Film2Title", "TRAIL RIDER: MOUNTAIN PASS", parent="Film2",
+            {"name": "Film2", "parent": "Films", "components": [k.fill_rect(), k.picture("film-valley")]},
+            text("Film2Title", "TRAIL RIDER: RIVER VALLEY", parent="Film2",
                  place=k.rect((0.5, 0), (900, 60), (0, 136), pivot=(0.5, 0)), size=40, color=k.WHITE)]
 
 
@@ -74,7 +75,7 @@ def title():
         text("Title", "TRAIL RIDER", place=k.rect((0.5, 0), (580, 110), (50, 6), pivot=(0.5, 0)), size=88,
              color=k.ACCENT),
         {"name": "TitleBike", "parent": "Title",
-         "components": [k.rect((0, 0.5), (96, 96), (-12, 0), pivot=(1, 0.5)), k.picture("bike")]},
+         "components": [k.rect((0, 0.5), (96, 96), (-12, 0), pivot=(1, 0.5)), k.picture("buggy")]},
     ]
 
 
@@ -101,7 +102,7 @@ ATTRACT = [
     text("InsertCoinHint", "INSERT COIN  -  1 COIN 1 CREDIT", parent="CoinPlate",
          place=k.rect((0, 1), (-130, 34), (120, -8), pivot=(0, 1), anchor_max=(1, 1)), size=22,
          color=[0.8, 0.85, 0.95]),
-    MUSIC,
+    music("music-attract"),
 ]
 
 # Instruction panels: name, field, picture, caption, what to do.
@@ -186,7 +187,7 @@ START = [
     *instruction_panels(),
     text("WaitNotice", "PROSZE CZEKAC: ZARAZ START", place=k.rect((0.5, 1), (800, 60), (0, -40), pivot=(0.5, 1)),
          size=36, color=k.GOOD, blink=1.0),
-    MUSIC,
+    music("music-menu"),
 ]
 
 

@@ -18,6 +18,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import generate_vehicles  # noqa: E402
 import options_screens  # noqa: E402
 import ui_kit as k  # noqa: E402
 
@@ -39,7 +40,7 @@ AMOUNTS = {
     "ExtraResetadd": 1,     # reset packs per purchase (three resets each)
     "coinrewarded": 50,     # coins per rewarded video
 }
-COURSES = ["Easy Trail", "Green Valley", "Rocky Mountain", "Hill City", "Forest Loop"]
+COURSES = ["Easy Trail", "Green Valley", "Rocky Mountain", "Hill City", "City Streets"]
 
 # The menu camera looks down the valley at the parked vehicle; the shop glides it in
 # close beside the vehicle, which then stands to the right of the shop panel.
@@ -73,10 +74,6 @@ VALLEY = {"size": [320, 340], "cellSize": 4, "seed": 7, "hillHeight": 18, "hillS
 VALLEY_CENTRE = [0, 0, 60]
 
 
-def ground(x, z):
-    return k.terrain_height(x, z, dict(VALLEY, centreY=VALLEY_CENTRE[1]))
-
-
 def backdrop():
     """The 3D scene behind the menu: a valley with a road, trees and the parked vehicles."""
     objects = [
@@ -85,27 +82,30 @@ def backdrop():
         k.obj("Valley", {"type": "Terrain", "fields": VALLEY}, position=VALLEY_CENTRE),
         # A far ridge closing the view.
         k.obj("Ridge", k.shape("Sphere", [260, 70, 60], color=[0.34, 0.5, 0.4]), position=[0, -12, 250]),
-        k.obj("Signpost", k.shape("Cylinder", [0.12, 2.4, 0.12], (0, 1.2, 0), [0.4, 0.3, 0.2]),
+        k.obj("Signpost", k.on_ground(), k.shape("Cylinder", [0.12, 2.4, 0.12], (0, 1.2, 0), [0.4, 0.3, 0.2]),
               k.shape("Box", [1.4, 0.45, 0.08], (0.5, 2.1, 0), [0.95, 0.75, 0.2]),
-              position=[-4.2, ground(-4.2, 9), 9]),
-        k.obj("Rock1", k.shape("Sphere", [1.6, 1.0, 1.3], color=[0.5, 0.5, 0.52]), position=[5.8, ground(5.8, 12), 12]),
-        k.obj("Rock2", k.shape("Sphere", [0.9, 0.6, 0.8], color=[0.45, 0.45, 0.47]),
-              position=[-5.8, ground(-5.8, 3), 3]),
+              position=[-4.2, 0, 9]),
+        k.obj("Rock1", k.on_ground(), k.shape("Sphere", [1.6, 1.0, 1.3], color=[0.5, 0.5, 0.52]), position=[5.8, 0, 12]),
+        k.obj("Rock2", k.on_ground(), k.shape("Sphere", [0.9, 0.6, 0.8], color=[0.45, 0.45, 0.47]),
+              position=[-5.8, 0, 3]),
     ]
     trees = [(-7, 12, 6), (-10, 20, 7), (-14, 8, 5.5), (8, 16, 6.5), (12, 24, 7.5), (-6, 30, 6), (14, 34, 7),
              (17, 13, 5), (-18, 22, 8), (22, 26, 7), (-12, 40, 8), (-4, 52, 8.5), (-24, 14, 6), (26, 18, 6),
              (18, 48, 9), (-20, 36, 7), (30, 40, 8), (-30, 30, 7)]
     for i, (x, z, h) in enumerate(trees, start=1):
         crown = [0.12 + 0.03 * (i % 3), 0.42 + 0.05 * (i % 2), 0.18]
-        objects.append(k.obj("Tree%d" % i, *k.tree(h, crown), position=[x, ground(x, z), z]))
+        objects.append(k.obj("Tree%d" % i, k.on_ground(), *k.tree(h, crown), position=[x, 0, z]))
     # The two vehicles the rider picks from; MenuGlowne shows one of them. Each carries
     # its name on screen, under the vehicle and level with the arrows above Play.
-    spot = [VEHICLE_SPOT[0], ground(VEHICLE_SPOT[0], VEHICLE_SPOT[2]), VEHICLE_SPOT[2]]
+    spot = list(VEHICLE_SPOT)
+    # The very vehicles of the ride: their looks from the prefabs' own tool.
+    nimble, nimble_lift = generate_vehicles.parked("vehicle_nimble.json")
+    sturdy, sturdy_lift = generate_vehicles.parked("vehicle_heavy.json")
     objects += [
-        k.obj("Pojazd1", *k.quad_bike([0.9, 0.35, 0.1], [0.15, 0.15, 0.17]), position=spot, rotation=[0, -125, 0]),
+        k.obj("Pojazd1", k.on_ground(nimble_lift), *nimble, position=spot, rotation=[0, -125, 0]),
         k.obj("Pojazd1Name", k.rect((0.5, 1), (160, 44), (0, -210), pivot=(0.5, 0.5)), k.label("NIMBLE", 34, color=k.ACCENT),
               parent="Pojazd1"),
-        k.obj("Pojazd2", *k.quad_bike([0.2, 0.45, 0.8], [0.85, 0.85, 0.88], heavy=True), position=spot,
+        k.obj("Pojazd2", k.on_ground(sturdy_lift), *sturdy, position=spot,
               rotation=[0, -125, 0], active=False),
         k.obj("Pojazd2Name", k.rect((0.5, 1), (160, 44), (0, -210), pivot=(0.5, 0.5)), k.label("STURDY", 34, color=k.ACCENT),
               parent="Pojazd2"),
@@ -113,8 +113,9 @@ def backdrop():
     return objects
 
 
-PREVIEWS = ["film-valley", "film-valley", "film-mountain", "film-city", "film-valley"]
-PREVIEW_TINTS = [[1, 1, 1], [0.8, 1, 0.8], [1, 1, 1], [1, 1, 1], [0.75, 0.9, 0.7]]
+# Each course's preview is a film of that place, with the vehicle that suits it.
+PREVIEWS = ["film-meadow", "film-valley", "film-mountain", "film-village", "film-city"]
+PREVIEW_TINTS = [[1, 1, 1]] * 5
 
 
 def course_picker():
@@ -170,7 +171,7 @@ def shop():
     row = 66
     items = [
         ("TopSpeedUp", "MaxSpeedUpgrade", "TOP SPEED +   %d" % PRICES["TopSpeedCost"], "speed"),
-        ("TractionUp", "TractionUpgrade", "TRACTION +   %d" % PRICES["TractionCost"], "bike"),
+        ("TractionUp", "TractionUpgrade", "TRACTION +   %d" % PRICES["TractionCost"], "buggy"),
         ("EnergyBuy", "BuyEnergy", "3 ENERGY CANS   %d" % PRICES["Energycost"], "can"),
         ("TimeBuy", "FreetimeStart", "+%d S NEXT RIDE   %d" % (AMOUNTS["FreeTime"], PRICES["FreeTimecost"]), "clock"),
         ("ResetBuy", "ExtraResetStart", "+3 RESETS   %d" % PRICES["ExtraResetcost"], "reset"),
@@ -251,7 +252,7 @@ def scene():
         k.obj("Pasekgorny", k.rect((0, 0), (0, 78), pivot=(0.5, 0), anchor_max=(1, 0)),
               k.panel(alpha=0.7, rounding=0, border=0)),
         k.obj("Logo", k.rect((0, 0), (520, 70), (92, 4), pivot=(0, 0)), k.label("TRAIL RIDER", 56, "Left", k.ACCENT)),
-        k.obj("LogoBike", k.rect((0, 0.5), (64, 64), (-8, 0), pivot=(1, 0.5)), k.picture("bike"), parent="Logo"),
+        k.obj("LogoBike", k.rect((0, 0.5), (64, 64), (-8, 0), pivot=(1, 0.5)), k.picture("buggy"), parent="Logo"),
         k.obj("Wallet", k.rect((1, 0), (320, 58), (-100, 10), pivot=(1, 0)), k.panel(rounding=29)),
         k.obj("CoinIcon", k.rect((0, 0.5), (46, 46), (8, 0)), k.picture("coin"), parent="Wallet"),
         k.obj("CoinLabel", k.rect((0, 0), (-62, 0), (60, 0), pivot=(0, 0), anchor_max=(0.55, 1)),
@@ -284,7 +285,7 @@ def scene():
         notice("Notenoughcoin3", "NOT ENOUGH COINS FOR THIS PART"),
 
         k.obj("Loading_Screen", k.fill_rect(), k.panel([0.03, 0.05, 0.1], 0.96, 0, 0, modal=True), active=False),
-        k.obj("LoadingFilm", k.rect((0.5, 0.5), (640, 300), (0, -60)), k.picture("film-valley"),
+        k.obj("LoadingFilm", k.rect((0.5, 0.5), (640, 300), (0, -60)), k.picture("film-meadow"),
               parent="Loading_Screen"),
         k.obj("LoadingText", k.rect((0.5, 0.5), (600, 60), (0, 140)), k.label("", 40), parent="Loading_Screen"),
     ]

@@ -118,24 +118,6 @@ def tree(height=5.0, crown=(0.16, 0.45, 0.2)):
     ]
 
 
-def terrain_height(x, z, t):
-    """The ground height of a Terrain's fields `t` at (x, z), as the game builds it (near
-    enough to stand scenery on it)."""
-    import math
-    from course_builder import _hills  # the one copy of the game's hill noise
-    base = t.get("baseHeight", -0.05)
-    h = t["centreY"] + base + _hills(x, z, t["seed"], max(t["hillScale"], 1.0)) * t["hillHeight"]
-    pts = t["roadPoints"]
-    best, road_y = float("inf"), 0.0
-    for a, b in zip(pts, pts[1:]):
-        dx, dz = b[0] - a[0], b[2] - a[2]
-        ls = dx * dx + dz * dz
-        u = ((x - a[0]) * dx + (z - a[2]) * dz) / ls if ls > 1e-8 else 0.0
-        u = min(max(u, 0.0), 1.0)
-        d = math.hypot(a[0] + dx * u - x, a[2] + dz * u - z)
-        if d < best:
-            best, road_y = d, a[1] + (b[1] - a[1]) * u
-    u = min(max((best - t["roadHalfWidth"]) / max(t["shoulder"], 0.01), 0.0), 1.0)
-    blend = u * u * (3 - 2 * u)
-    low = road_y + base
-    return low + (max(h, low) - low) * blend
+def on_ground(lift=0.0):
+    """Says that an object stands on the terrain: the game sets its height when it loads."""
+    return {"type": "GroundPlacement", "fields": {"lift": lift}} if lift else {"type": "GroundPlacement"}

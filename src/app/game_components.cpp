@@ -6,11 +6,14 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/ground_placement.h"
 #include "platform/physics/physics_body.h"
 #include "platform/physics/terrain.h"
 #include "platform/physics/tyre_effects.h"
+#include "platform/physics/water_volume.h"
 #include "platform/physics/wheel_contact.h"
 #include "platform/render/mesh_shape.h"
+#include "platform/render/scene_look.h"
 #include "platform/ui/panel_switch.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_rect.h"
@@ -40,7 +43,10 @@ ComponentRegistry GameComponents() {
   r.Add<WheelContact>();
   r.Add<TyreEffects>();
   r.Add<Terrain>();
+  r.Add<GroundPlacement>();
   r.Add<MeshShape>();
+  r.Add<SceneLook>();
+  r.Add<WaterVolume>();
   // Shared state.
   r.Add<GlobalControl>();
   // Vehicle.

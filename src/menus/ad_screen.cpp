@@ -26,11 +26,13 @@ const char* PlacementName(AdPlacement placement) {
 int WholeSecondsLeft(const ShownAdvert& shown) { return static_cast<int>(std::ceil(shown.secondsLeft - 1e-9)); }
 
 // The house adverts' "films": drawn scenes of the game's own courses, the one the
-// advert is about (the valley for the rest).
+// advert is about (the meadow for the rest).
 const char* FilmFor(const std::string& title) {
+  if (title.find("Hill City") != std::string::npos) return "film-village";
   if (title.find("City") != std::string::npos) return "film-city";
   if (title.find("Mountain") != std::string::npos) return "film-mountain";
-  return "film-valley";
+  if (title.find("Valley") != std::string::npos) return "film-valley";
+  return "film-meadow";
 }
 
 double ShownSeconds(const LocalAdService& service, AdPlacement placement) {

@@ -3,6 +3,8 @@
 // synth::kSampleRate; the library scales it to its level and turns it into PCM.
 // Loops come back exactly periodic: their last sample leads straight into the first.
 
+#include <string_view>
+
 #include "platform/audio/synth.h"
 
 namespace tr::clips {
@@ -37,8 +39,16 @@ Signal Purchase(Random& random);
 Signal Refusal(Random& random);
 Signal GameOver(Random& random);
 
-// Music loops (clips_music.cpp).
+// Music themes, each over a minute long (clips_music.cpp).
 Signal MusicMenu(Random& random);
 Signal MusicRide(Random& random);
+Signal MusicMeadow(Random& random);
+Signal MusicValley(Random& random);
+Signal MusicMountain(Random& random);
+Signal MusicVillage(Random& random);
+Signal MusicCity(Random& random);
+Signal MusicAttract(Random& random);
+// A theme's length in seconds, known without making it (0 for a name that is no theme).
+double MusicSeconds(std::string_view clip);
 
 }  // namespace tr::clips

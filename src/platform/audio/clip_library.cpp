@@ -39,6 +39,12 @@ constexpr std::array kRecipes{
     Recipe{{"game-over", ClipKind::OneShot}, 0.8f, clips::GameOver},
     Recipe{{"music-menu", ClipKind::Music}, 0.7f, clips::MusicMenu},
     Recipe{{"music-ride", ClipKind::Music}, 0.7f, clips::MusicRide},
+    Recipe{{"music-meadow", ClipKind::Music}, 0.7f, clips::MusicMeadow},
+    Recipe{{"music-valley", ClipKind::Music}, 0.7f, clips::MusicValley},
+    Recipe{{"music-mountain", ClipKind::Music}, 0.7f, clips::MusicMountain},
+    Recipe{{"music-village", ClipKind::Music}, 0.7f, clips::MusicVillage},
+    Recipe{{"music-city", ClipKind::Music}, 0.7f, clips::MusicCity},
+    Recipe{{"music-attract", ClipKind::Music}, 0.7f, clips::MusicAttract},
 };
 
 constexpr std::array<ClipInfo, kRecipes.size()> MakeCatalogue() {
@@ -87,8 +93,18 @@ const AudioClip& ClipLibrary::Get(std::string_view name) {
   return *clip;
 }
 
+float ClipLibrary::LengthSeconds(std::string_view name) {
+  const Recipe* recipe = FindRecipe(name);
+  if (!recipe) return -1.0f;
+  if (recipe->info.kind == ClipKind::Music && !clips_.contains(name))
+    return static_cast<float>(clips::MusicSeconds(name));
+  return Find(name)->lengthSeconds();
+}
+
 void ClipLibrary::GenerateAll() {
-  for (const ClipInfo& info : kCatalogue) Find(info.name);
+  // Music waits for its scene (see OpenAlDevice::PreloadClips).
+  for (const ClipInfo& info : kCatalogue)
+    if (info.kind != ClipKind::Music) Find(info.name);
 }
 
 }  // namespace tr

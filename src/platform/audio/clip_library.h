@@ -1,7 +1,8 @@
 #pragma once
 // Every sound clip the game knows, by the kebab-case name scene files use. A clip is
-// synthesised the first time it is asked for and kept; GenerateAll() does them all at
-// once (at start-up, so no frame waits for synthesis).
+// synthesised the first time it is asked for and kept; GenerateAll() does all but the
+// music at once (at start-up, so no frame of a ride waits for synthesis); a theme is
+// made when its scene first plays it.
 
 #include <map>
 #include <span>
@@ -36,6 +37,10 @@ class ClipLibrary {
   // Throws UnknownClip for a name the library does not know.
   const AudioClip& Get(std::string_view name);
   void GenerateAll();
+  // A clip's length without making it where that is known (the music), else made and
+  // measured; negative for a name the library does not know. For a silent device, which
+  // only keeps time.
+  float LengthSeconds(std::string_view name);
   std::size_t generatedCount() const { return clips_.size(); }
 
  private:

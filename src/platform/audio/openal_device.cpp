@@ -265,7 +265,10 @@ std::string OpenAlDevice::deviceName() const {
 }
 
 void OpenAlDevice::PreloadClips() {
-  for (const ClipInfo& info : ClipLibrary::Catalogue()) impl_->BufferFor(info.name);
+  // Music is made when a scene first plays it: a minute of each theme at start-up would
+  // delay the first frame, and a scene plays one theme at most.
+  for (const ClipInfo& info : ClipLibrary::Catalogue())
+    if (info.kind != ClipKind::Music) impl_->BufferFor(info.name);
 }
 
 bool OpenAlDevice::HasClip(std::string_view clip) { return ClipLibrary::Knows(clip); }

@@ -17,10 +17,7 @@ SilentAudioDevice::~SilentAudioDevice() { KillReferences(); }
 
 bool SilentAudioDevice::HasClip(std::string_view clip) { return ClipLibrary::Knows(clip); }
 
-float SilentAudioDevice::ClipLength(std::string_view clip) {
-  const AudioClip* c = clips_.Find(clip);
-  return c ? c->lengthSeconds() : 0.0f;
-}
+float SilentAudioDevice::ClipLength(std::string_view clip) { return std::max(clips_.LengthSeconds(clip), 0.0f); }
 
 SilentAudioDevice::VoiceRecord* SilentAudioDevice::Find(VoiceId id) {
   auto it = voices_.find(id);
@@ -67,13 +64,13 @@ bool SilentAudioDevice::PlayVoice(VoiceId id, std::string_view clip, float fromS
   v->reported = true;
   v->held = false;
   v->clip = std::string(clip);
-  const AudioClip* c = clips_.Find(clip);
-  if (!c) {
+  // Only the length matters here, and a theme's is known without making a minute of it.
+  const float length = clips_.LengthSeconds(clip);
+  if (length < 0.0f) {
     NoteUnknown(clip);
     v->playing = false;
     return false;
   }
-  const float length = c->lengthSeconds();
   float from = std::max(0.0f, fromSeconds);
   if (v->settings.loop && length > 0.0f) from = std::fmod(from, length);
   v->time = std::min(from, length);

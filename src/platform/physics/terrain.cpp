@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/core/scene_object.h"
+#include "platform/physics/terrain_river.h"
 
 namespace tr {
 
@@ -127,6 +128,9 @@ void Terrain::BuildGrid() {
   const float rimSpan = std::isfinite(rimWidth) ? std::max(rimWidth, cell) : 30.0f;
   // How far the road's height reaches into the land: the width of the weighting.
   const float reachSq = (blendWidth + halfWidth) * (blendWidth + halfWidth) * 4.0f;
+  RiverShape river{{}, riverHalfWidth, riverBanks, riverBed};
+  for (const Vector3& p : riverPoints)
+    if (Finite(p)) river.points.push_back(p);
 
   for (int r = 0; r <= rows_; ++r)
     for (int c = 0; c <= columns_; ++c) {
@@ -159,6 +163,7 @@ void Terrain::BuildGrid() {
                                      origin_.z + static_cast<float>(rows_) * cell - pz});
         h += rim * SmoothStep01(1.0f - edge / rimSpan) * offRoad;
       }
+      h = PressRiver(river, px, pz, h, offRoad);
       heights_[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_ + 1) + static_cast<std::size_t>(c)] = h;
     }
   cellSize = cell;
@@ -207,6 +212,10 @@ void Terrain::Describe(FieldBinder& b) {
   b.Field("friction", friction);
   b.Field("rimHeight", rimHeight);
   b.Field("rimWidth", rimWidth);
+  b.Field("riverPoints", riverPoints);
+  b.Field("riverHalfWidth", riverHalfWidth);
+  b.Field("riverBanks", riverBanks);
+  b.Field("riverBed", riverBed);
 }
 
 }  // namespace tr

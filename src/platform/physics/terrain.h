@@ -35,6 +35,11 @@ class Terrain : public ComponentOf<Terrain>, public PhysicsParticipant {
   // rim rises along the grid's edges so that nobody drives off the end of the world.
   float rimHeight = 0.0f;  // metres above the land at the very edge; 0 for none
   float rimWidth = 30.0f;  // metres over which the rim rises
+  // A river pressed into the land (see terrain_river.h); no points, no river.
+  std::vector<Vector3> riverPoints;
+  float riverHalfWidth = 8.0f;
+  float riverBanks = 12.0f;
+  float riverBed = 0.0f;  // world height, metres
 
   // The grid: (columns + 1) x (rows + 1) heights, row-major from the -X,-Z corner.
   int columns() const { return columns_; }

@@ -14,6 +14,7 @@
 #include "platform/physics/wheel_contact.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_shape.h"
+#include "platform/render/scene_look.h"
 #include "platform/route/waypoint_circuit.h"
 
 namespace tr {
@@ -227,9 +228,14 @@ DrawList DrawListBuilder::Gather(Engine& engine, const GatherOptions& options) {
   std::vector<const SceneObject*> staticMembers;
   std::vector<DrawShape> staticShapes, scratch;
   std::vector<std::pair<SceneObject*, PhysicsBody*>> bodies;
+  bool looked = false;
   for (SceneObject* o : engine.AllObjects()) {
     if (o->destroyed() || !o->IsLive()) continue;
     if (Terrain* t = o->GetComponent<Terrain>(); t && Usable(*t) && t->columns() > 0) list.terrains.push_back(t);
+    if (const SceneLook* l = looked ? nullptr : o->GetComponent<SceneLook>(); l && Usable(*l)) {
+      list.look = l->look;
+      looked = true;
+    }
     for (WaypointCircuit* circuit : o->GetComponents<WaypointCircuit>()) {
       if (!Usable(*circuit)) continue;
       try {

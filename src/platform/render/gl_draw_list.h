@@ -10,6 +10,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/missing_reference.h"
+#include "platform/render/scene_look.h"
 #include "platform/render/shape_geometry.h"
 #include "platform/render/tyre_marks.h"
 
@@ -46,6 +47,7 @@ struct DrawList {
   std::vector<BlobShadow> shadows;
   std::vector<const Terrain*> terrains;   // live and created
   std::vector<WaypointCircuit*> circuits; // live, with a route
+  SceneLookValues look;                   // the first live SceneLook's, or the defaults
 };
 
 struct GatherOptions {

@@ -17,11 +17,7 @@ namespace tr {
 
 namespace {
 
-// Towards the sun, in the game's world frame: high and behind a rider heading +Z, so
-// the faces a chase camera sees are lit.
-const Vector3 kSunDirection = Vector3{-0.4f, 0.7f, -0.6f}.normalized();
-constexpr Vector3 kHorizon{0.78f, 0.86f, 0.93f};
-constexpr Vector3 kZenith{0.30f, 0.52f, 0.85f};
+// The sun, the sky and the ground's colours come from the scene's look (SceneLook).
 constexpr float kFogDensityHigh = 1.0f / 380.0f;
 constexpr float kFogDensityLow = 1.0f / 170.0f;
 constexpr float kFarPlaneLow = 300.0f;  // the fog has swallowed nearly everything by then
@@ -66,6 +62,8 @@ layout(location = 2) in vec3 aColor;
 layout(location = 3) in vec2 aAlphaGlow;
 uniform mat4 uViewProjection;
 uniform vec3 uSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
 uniform float uPulse;   // how much glowing surfaces flicker
 uniform float uTime;
 uniform vec3 uCamera;
@@ -87,7 +85,7 @@ void main() {
   vec3 n = normalize(aNormal);
   float lambert = max(dot(n, uSun), 0.0);
   float skyLight = 0.5 + 0.5 * n.y;  // a little more ambient from above than from below
-  vec3 light = vec3(0.24, 0.27, 0.33) * (0.55 + 0.45 * skyLight) + vec3(1.0, 0.95, 0.85) * 0.85 * lambert;
+  vec3 light = uAmbient * (0.55 + 0.45 * skyLight) + uSunColor * 0.85 * lambert;
   float glow = aAlphaGlow.y;
   float flicker = 1.0 + uPulse * glow *
                   (0.6 * sin(uTime * 23.0 + aPosition.x * 3.1) + 0.4 * sin(uTime * 61.0 + aPosition.z * 5.3));
@@ -148,6 +146,11 @@ void main() {
   vec3 toEye = vWorld - uCamera;
   float fog = (1.0 - exp2(-dot(toEye, toEye) * uFogScale)) * vFogShare;
   fragColor = vec4(mix(vLit, uFogColor, fog), vAlpha);
+#elif GRAIN == 2
+  // Low: one hash a pixel instead of the smooth grain's four and their blend: a fine
+  // speckle over the ground's own patches.
+  vec3 base = vLit * (1.0 + 0.7 * uNoise * (hash(floor(vGround * 6.0)) - 0.5));
+  fragColor = vec4(mix(base, uFogColor, vFog), vAlpha);
 #elif GRAIN
   vec3 base = vLit * (1.0 + uNoise * (valueNoise(vGround * 0.8) - 0.5));
   fragColor = vec4(mix(base, uFogColor, vFog), vAlpha);
@@ -157,9 +160,10 @@ void main() {
 }
 )";
 
-std::string Variant(const char* source, bool pixelFog, bool grain) {
+// `grain`: 0 none, 1 smooth grain, 2 the cheaper speckle.
+std::string Variant(const char* source, bool pixelFog, int grain) {
   return std::string("#version 330 core\n#define PIXEL_FOG ") + (pixelFog ? "1" : "0") + "\n#define GRAIN " +
-         (grain ? "1" : "0") + "\n" + source;
+         std::to_string(grain) + "\n" + source;
 }
 
 constexpr const char* kUpscaleVertex = R"(#version 330 core
@@ -184,18 +188,19 @@ void SetVector(GLint location, Vector3 v) { glUniform3f(location, v.x, v.y, v.z)
 
 GlRenderer::GlRenderer(Log& log, RenderSettings settings) {
   sky_ = std::make_unique<GlProgram>(kSkyVertex, kSkyFragment);
-  auto lit = [](bool pixelFog, bool grain) {
+  auto lit = [](bool pixelFog, int grain) {
     return std::make_unique<GlProgram>(Variant(kLitVertex, pixelFog, grain).c_str(),
                                        Variant(kLitFragment, pixelFog, grain).c_str());
   };
-  lit_ = lit(true, false);
-  vertexFog_ = lit(false, false);
-  grain_ = lit(false, true);
+  lit_ = lit(true, 0);
+  vertexFog_ = lit(false, 0);
+  grain_ = lit(false, 1);
+  speckle_ = lit(false, 2);
   upscale_ = std::make_unique<GlProgram>(kUpscaleVertex, kUpscaleFragment);
-  ok_ = sky_->ok() && lit_->ok() && vertexFog_->ok() && grain_->ok() && upscale_->ok();
+  ok_ = sky_->ok() && lit_->ok() && vertexFog_->ok() && grain_->ok() && speckle_->ok() && upscale_->ok();
   if (!upscale_->ok()) log.Line("renderer: upscale " + upscale_->error());
   if (!sky_->ok()) log.Line("renderer: sky " + sky_->error());
-  for (const auto* p : {&lit_, &vertexFog_, &grain_})
+  for (const auto* p : {&lit_, &vertexFog_, &grain_, &speckle_})
     if (!(*p)->ok()) log.Line("renderer: scene " + (*p)->error());
   SetSettings(settings);
   if (!ok_) return;
@@ -206,9 +211,7 @@ GlRenderer::GlRenderer(Log& log, RenderSettings settings) {
   shadows_ = std::make_unique<GlMesh>(MeshVertices{}, true);
   smoke_ = std::make_unique<GlMesh>(MeshVertices{}, true);
   glGenVertexArrays(1, &emptyVao_);
-  const SkyColors sky{kSunDirection, kHorizon, kZenith};
-  skyDome_ = std::make_unique<GlMesh>(SkyDomeVertices(sky));
-  sun_ = std::make_unique<GlMesh>(SunVertices(sky));
+  UseLook(look_);
 }
 
 GlRenderer::~GlRenderer() {
@@ -260,8 +263,8 @@ const GlRenderer::TerrainMesh& GlRenderer::TerrainFor(const Terrain& terrain, in
   for (const TerrainMesh& t : terrains_)
     if (t.raw == &terrain && t.terrain.get() == &terrain && t.step == step) return t;
   TerrainMesh t{Ref<Terrain>(const_cast<Terrain*>(&terrain)), &terrain, step, {}, {}, {}, {}, {}};
-  IndexedMesh fine = BuildTerrainMesh(terrain, step);
-  IndexedMesh coarse = BuildTerrainMesh(terrain, step * 2, terrain.cellSize * static_cast<float>(step) * 2.0f);
+  IndexedMesh fine = BuildTerrainMesh(terrain, step, 0.0f, look_);
+  IndexedMesh coarse = BuildTerrainMesh(terrain, step * 2, terrain.cellSize * static_cast<float>(step) * 2.0f, look_);
   t.mesh = std::make_unique<GlMesh>();
   t.mesh->Upload(fine.vertices, fine.indices);
   t.coarseMesh = std::make_unique<GlMesh>();
@@ -306,7 +309,7 @@ GlRenderer::GroundPieces GlRenderer::RoadFor(WaypointCircuit& circuit, const std
   for (const RoadMesh& r : roads_)
     if (r.raw == &circuit && r.circuit.get() == &circuit && r.terrains == terrains) return {r.mesh.get(), &r.chunks};
   std::erase_if(roads_, [&circuit](const RoadMesh& r) { return r.raw == &circuit; });
-  IndexedMesh built = BuildRoadRibbon(circuit, terrains);
+  IndexedMesh built = BuildRoadRibbon(circuit, terrains, look_);
   auto mesh = std::make_unique<GlMesh>(built.vertices);
   roads_.push_back({Ref<WaypointCircuit>(&circuit), &circuit, terrains, std::move(mesh), std::move(built.chunks)});
   return {roads_.back().mesh.get(), &roads_.back().chunks};
@@ -350,7 +353,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, std::max(w, 0), std::max(h, 0));
   glDepthMask(GL_TRUE);
-  glClearColor(kHorizon.x, kHorizon.y, kHorizon.z, 1.0f);
+  glClearColor(look_.horizon.x, look_.horizon.y, look_.horizon.z, 1.0f);
   if (!ok_ || width <= 0 || height <= 0) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
@@ -363,6 +366,8 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   std::erase_if(roads_, [](const RoadMesh& r) { return r.circuit.get() != r.raw; });
 
   const DrawList list = builder_.Gather(engine, GatherOptions{high});
+  if (!(list.look == look_)) UseLook(list.look);
+  const Vector3 sun = sunDirection_;
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
 
   const DrawView& v = list.view;
@@ -370,20 +375,25 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   const Mat4 viewProjection = PerspectiveMatrix(v.fieldOfView, aspect, v.nearPlane, std::max(farPlane, v.nearPlane + 1.0f)) *
                               ViewMatrix(v.position, v.rotation);
   const Frustum frustum(viewProjection);
-  const float density = high ? kFogDensityHigh : kFogDensityLow;
-  for (const GlProgram* p : {lit_.get(), vertexFog_.get(), grain_.get()}) {
+  const float density = (high ? kFogDensityHigh : kFogDensityLow) * std::max(look_.haze, 0.0f);
+  for (const GlProgram* p : {lit_.get(), vertexFog_.get(), grain_.get(), speckle_.get()}) {
     glUseProgram(p->id());
     glUniformMatrix4fv(p->Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
-    SetVector(p->Uniform("uSun"), kSunDirection);
+    SetVector(p->Uniform("uSun"), sun);
+    SetVector(p->Uniform("uSunColor"), look_.sunColor);
+    SetVector(p->Uniform("uAmbient"), look_.ambient);
     SetVector(p->Uniform("uCamera"), v.position);
-    SetVector(p->Uniform("uFogColor"), kHorizon);
+    SetVector(p->Uniform("uFogColor"), look_.horizon);
     glUniform1f(p->Uniform("uFogScale"), density * density / std::log(2.0f));
     glUniform1f(p->Uniform("uTime"), std::fmod(list.time, 1000.0f));
     glUniform1f(p->Uniform("uPulse"), 0.0f);
   }
   // Only the ground's grain on High and the fog across wide faces are left to the
   // pixels; everything else is worked out at the corners and copied.
-  const GlProgram& ground = high ? *grain_ : *vertexFog_;
+  // Low: the road keeps the colours of its ruts and lines, and only the terrain pays for
+  // a speckle, the cheapest detail a pixel can have.
+  const GlProgram& road = high ? *grain_ : *vertexFog_;
+  const GlProgram& ground = high ? *grain_ : *speckle_;
   auto use = [](const GlProgram& p, float pulse) {
     glUseProgram(p.id());
     glUniform1f(p.Uniform("uPulse"), pulse);
@@ -428,15 +438,15 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
 
   // The ground after the shapes and the road before the terrain, so hidden pixels are
   // refused by the depth test before they are shaded.
-  use(ground, 0.0f);
-  const GLint noise = ground.Uniform("uNoise");
-  glUniform1f(noise, kNoiseRoad);
+  use(road, 0.0f);
+  glUniform1f(road.Uniform("uNoise"), kNoiseRoad * look_.grain / kNoiseTerrain);
   // Pulled towards the camera so the ribbon never fights the ground it lies on.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -2.0f);
   for (WaypointCircuit* c : list.circuits) DrawVisible(RoadFor(*c, list.terrains), frustum, v.position, farPlane);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glUniform1f(noise, kNoiseTerrain);
+  use(ground, 0.0f);
+  glUniform1f(ground.Uniform("uNoise"), look_.grain);
   for (const Terrain* t : list.terrains)
     DrawTerrain(TerrainFor(*t, high ? 1 : 2), frustum, v.position, farPlane, high ? kFineTerrainHigh : kFineTerrainLow);
 
@@ -463,7 +473,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     constexpr int kSides = 14;
     for (const BlobShadow& b : list.shadows) {
       // Over the road ribbon too, and pushed away from the sun a little.
-      const Vector3 c = b.centre + b.normal * 0.16f + Vector3{-kSunDirection.x, 0, -kSunDirection.z} * (0.6f / kSunDirection.y);
+      const Vector3 c = b.centre + b.normal * 0.16f + Vector3{-sun.x, 0, -sun.z} * (0.6f / std::max(sun.y, 0.3f));
       // Full strength out to the inner ring, then a soft edge.
       auto ring = [&](int k, float scale) {
         const float a = 2.0f * kPi * static_cast<float>(k) / kSides;
@@ -522,6 +532,18 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
   }
+}
+
+void GlRenderer::UseLook(const SceneLookValues& look) {
+  look_ = look;
+  const Vector3 sun = look.sunDirection.sqrMagnitude() > 1e-8f ? look.sunDirection : Vector3{-0.4f, 0.7f, -0.6f};
+  sunDirection_ = sun.normalized();
+  const SkyColors sky{sunDirection_, look.horizon, look.zenith};
+  skyDome_ = std::make_unique<GlMesh>(SkyDomeVertices(sky));
+  sun_ = std::make_unique<GlMesh>(SunVertices(sky));
+  // The ground's colours are in its meshes: build them again.
+  terrains_.clear();
+  roads_.clear();
 }
 
 void GlRenderer::DrawSky(const Mat4& viewProjection, Vector3 camera) {

@@ -86,6 +86,8 @@ class GlRenderer {
   };
 
   void DrawSky(const Mat4& viewProjection, Vector3 camera);
+  // Takes a scene's sky, light and ground colours; the ground meshes are rebuilt.
+  void UseLook(const SceneLookValues& look);
   void DrawMesh(const GlMesh& mesh);
   void DrawVisible(const GroundPieces& pieces, const Frustum& frustum, Vector3 eye, float drawDistance);
   void DrawRuns(const GlMesh& mesh, const std::vector<MeshChunk>& runs);
@@ -100,6 +102,7 @@ class GlRenderer {
   std::unique_ptr<GlProgram> lit_;        // fog worked out per pixel, for large faces
   std::unique_ptr<GlProgram> vertexFog_;  // everything per vertex: the cheapest
   std::unique_ptr<GlProgram> grain_;      // the ground's grain per pixel, fog per vertex
+  std::unique_ptr<GlProgram> speckle_;    // Low's ground: a cheaper speckle instead of the grain
   std::unique_ptr<GlProgram> upscale_;
   ShapeGeometry geometry_;
   DrawListBuilder builder_;
@@ -124,6 +127,8 @@ class GlRenderer {
   std::vector<std::pair<float, MeshChunk>> byDistance_;
   Target target_;
   RenderSettings settings_;
+  SceneLookValues look_;
+  Vector3 sunDirection_{0, 1, 0};
   FrameStats stats_;
   GLuint emptyVao_ = 0;  // the sky's full-screen triangle comes from gl_VertexID
   bool ok_ = false;

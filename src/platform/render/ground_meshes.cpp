@@ -12,17 +12,6 @@ namespace tr {
 
 namespace {
 
-constexpr Vector3 kGrassLight{0.36f, 0.58f, 0.23f};
-constexpr Vector3 kGrassDark{0.22f, 0.41f, 0.15f};
-constexpr Vector3 kGrassDry{0.52f, 0.56f, 0.28f};
-constexpr Vector3 kRockColor{0.50f, 0.47f, 0.43f};
-constexpr Vector3 kDirt{0.50f, 0.41f, 0.29f};
-
-constexpr Vector3 kTrack{0.58f, 0.50f, 0.38f};
-constexpr Vector3 kRut{0.51f, 0.44f, 0.33f};
-constexpr Vector3 kLine{0.93f, 0.91f, 0.85f};
-constexpr Vector3 kVergeColor{0.34f, 0.46f, 0.22f};  // a grass verge, trodden a little
-
 Vector3 Mix(Vector3 a, Vector3 b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 float Smooth(float e0, float e1, float x) {
   const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
@@ -60,9 +49,35 @@ float DistanceToRoad(const Terrain& t, float x, float z) {
   return std::sqrt(best);
 }
 
+// The ground's colour at a grid point: grass in patches, drier on the heights, rock on
+// the steep slopes, fields in a patchwork away from the road, dots of flowers or stones,
+// and worn earth along the road.
+Vector3 GroundColor(const SceneLookValues& look, Vector3 p, float slope, float rise, float road, float roadHalfWidth) {
+  Vector3 color = Mix(look.grassDark, look.grassLight, 0.35f + 0.65f * Patches(p.x, p.z, 23.0f));
+  color = Mix(color, look.grassDry, Smooth(0.55f, 1.0f, rise) * 0.6f);
+  color = Mix(color, look.grassDark, Smooth(0.3f, 0.0f, rise) * 0.35f);
+  if (look.fieldSize > 1.0f && road > roadHalfWidth + 14.0f) {
+    // Fields: long strips in blocks, each block one crop, with furrows along the strips.
+    const float size = look.fieldSize;
+    const int fx = static_cast<int>(std::floor(p.x / size)), fz = static_cast<int>(std::floor(p.z / (size * 0.6f)));
+    const float kind = Hash(fx * 7 + 3, fz * 13 + 1);
+    const Vector3 crops[] = {look.field, look.grassLight * 1.1f, look.dirt * 0.85f, Mix(look.field, look.grassLight, 0.5f)};
+    Vector3 crop = crops[std::min(3, static_cast<int>(kind * 4.0f))];
+    const bool furrow = (static_cast<int>(std::floor(p.x / 2.0f)) & 1) == 0;
+    crop = crop * (furrow ? 0.9f : 1.04f);
+    const float edge = std::min({std::fmod(std::fabs(p.x), size), size - std::fmod(std::fabs(p.x), size)});
+    color = Mix(color, crop, Smooth(14.0f, 24.0f, road - roadHalfWidth) * Smooth(0.0f, 3.0f, edge));
+  }
+  if (look.speckles > 0.0f && Hash(static_cast<int>(std::floor(p.x * 0.5f)) + 911, static_cast<int>(std::floor(p.z * 0.5f))) < look.speckles)
+    color = Mix(color, look.speckle, 0.8f);
+  color = Mix(color, look.rock, Smooth(look.rockSlope, look.rockSlope + 0.12f, slope + 0.06f * Patches(p.x, p.z, 7.0f)));
+  color = Mix(color, look.dirt, Smooth(roadHalfWidth + 1.5f, roadHalfWidth - 2.0f, road) * 0.85f);
+  return color;
+}
+
 }  // namespace
 
-IndexedMesh BuildTerrainMesh(const Terrain& terrain, int step, float skirt) {
+IndexedMesh BuildTerrainMesh(const Terrain& terrain, int step, float skirt, const SceneLookValues& look) {
   IndexedMesh mesh;
   step = std::max(1, step);
   const int columns = terrain.columns(), rows = terrain.rows();
@@ -94,14 +109,8 @@ IndexedMesh BuildTerrainMesh(const Terrain& terrain, int step, float skirt) {
       const Vector3 n = Vector3{-dx, 1.0f, -dz}.normalized();
       const float slope = 1.0f - n.y;
       const float rise = (h - low) / span;
-      Vector3 color = Mix(kGrassDark, kGrassLight, 0.35f + 0.65f * Patches(p.x, p.z, 23.0f));
-      color = Mix(color, kGrassDry, Smooth(0.55f, 1.0f, rise) * 0.6f);
-      color = Mix(color, kGrassDark, Smooth(0.3f, 0.0f, rise) * 0.35f);
-      color = Mix(color, kRockColor, Smooth(0.10f, 0.22f, slope + 0.06f * Patches(p.x, p.z, 7.0f)));
-      if (road) {
-        const float d = DistanceToRoad(terrain, p.x, p.z);
-        color = Mix(color, kDirt, Smooth(terrain.roadHalfWidth + 1.5f, terrain.roadHalfWidth - 2.0f, d) * 0.85f);
-      }
+      const float d = road ? DistanceToRoad(terrain, p.x, p.z) : std::numeric_limits<float>::max();
+      const Vector3 color = GroundColor(look, p, slope, rise, d, terrain.roadHalfWidth);
       mesh.vertices.push_back({p, n, color, 1.0f, 0.0f});
     }
   const auto w = static_cast<std::uint32_t>(cs.size());
@@ -165,8 +174,11 @@ std::vector<std::vector<std::uint32_t>> NestTiles(const std::vector<MeshChunk>& 
   return nest;
 }
 
-IndexedMesh BuildRoadRibbon(WaypointCircuit& circuit, const std::vector<const Terrain*>& terrains) {
+IndexedMesh BuildRoadRibbon(WaypointCircuit& circuit, const std::vector<const Terrain*>& terrains,
+                            const SceneLookValues& look) {
   IndexedMesh mesh;
+  if (!look.roadRibbon) return mesh;
+  const Vector3 kTrack = look.track, kRut = look.rut, kLine = look.line, kVergeColor = look.verge;
   MeshVertices& out = mesh.vertices;
   struct Band {
     float from, to;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/render/mesh_vertex.h"
+#include "platform/render/scene_look.h"
 
 namespace tr {
 
@@ -27,7 +28,7 @@ inline constexpr int kRoadChunkSamples = 24;
 // `step` takes every step-th grid point (1 for the full grid, 2 for a coarser one). A
 // `skirt` above 0 hangs a strip that deep under each tile's edges, so a coarse tile next
 // to finer ones shows no slits where their edges part.
-IndexedMesh BuildTerrainMesh(const Terrain& terrain, int step, float skirt = 0.0f);
+IndexedMesh BuildTerrainMesh(const Terrain& terrain, int step, float skirt = 0.0f, const SceneLookValues& look = {});
 
 // For each tile of a coarser mesh of the same terrain, the tiles of the finer one that
 // lie within it.
@@ -41,6 +42,7 @@ inline constexpr float kRoadSampleStep = 2.0f;
 
 // Empty without a route. The terrains lift the ribbon where the ground is higher than
 // the route.
-IndexedMesh BuildRoadRibbon(WaypointCircuit& circuit, const std::vector<const Terrain*>& terrains);
+IndexedMesh BuildRoadRibbon(WaypointCircuit& circuit, const std::vector<const Terrain*>& terrains,
+                            const SceneLookValues& look = {});
 
 }  // namespace tr

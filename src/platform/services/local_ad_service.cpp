@@ -29,7 +29,7 @@ const std::vector<HouseAdvert>& LocalAdService::HouseAdverts() {
   static const std::vector<HouseAdvert> kAdverts = {
       {"Green Valley", "Meadows, fords and a long downhill run. Unlock course 2 in the shop."},
       {"Rocky Mountain", "Loose stones and hairpins above the tree line. Unlock course 3 in the shop."},
-      {"Hill City", "Steps, ramps and alleys through the old town. Unlock course 4 in the shop."},
+      {"Hill City", "Over the hills past the village at sundown. Unlock course 4 in the shop."},
       {"The second vehicle", "Heavier, steadier, made for rough ground. Pick it in the main menu."},
       {"Top speed upgrade", "Ride faster on every course, for good. Buy it in the shop."},
       {"Energy cans", "Three boosts for the ride ahead. Buy them in the shop."},

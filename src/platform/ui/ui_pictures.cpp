@@ -187,18 +187,58 @@ void Reset(Ctx c) {
   p.Poly({{u - 0.13f, v - 0.02f}, {u + 0.12f, v - 0.12f}, {u + 0.06f, v + 0.14f}}, p.C(1, 1, 1));
 }
 
+// A buggy seen from the side, nose to the right, standing on v = `ground`, `size` units
+// long: big tyres with rims, a tube frame over the driver's helmet, an exhaust.
+void DrawBuggy(Painter& p, float x, float ground, float size, float q, float spin) {
+  const ImU32 tyre = p.C(0.08f, 0.08f, 0.1f), rim = p.C(0.85f, 0.55f, 0.1f), body = p.C(1.0f, 0.5f, 0.05f),
+              frame = p.C(0.15f, 0.15f, 0.17f), helmet = p.C(0.95f, 0.95f, 1.0f), suit = p.C(0.15f, 0.25f, 0.55f);
+  const float r = 0.17f * size, half = 0.36f * size * q;
+  for (float cx : {x - half, x + half}) {
+    p.Disc(cx, ground - r, r, tyre);
+    p.Disc(cx, ground - r, r * 0.55f, rim);
+    p.Line(cx - r * 0.45f * q * std::cos(spin), ground - r - r * 0.45f * std::sin(spin),
+           cx + r * 0.45f * q * std::cos(spin), ground - r + r * 0.45f * std::sin(spin), tyre, 0.02f * size);
+  }
+  const float floor = ground - r * 1.1f;
+  p.Poly({{x - half * 1.25f, floor}, {x + half * 1.35f, floor}, {x + half * 1.05f, floor - 0.16f * size},
+          {x - half * 1.1f, floor - 0.14f * size}}, body);
+  p.Line(x - half * 0.55f, floor - 0.14f * size, x - half * 0.4f, floor - 0.55f * size, frame, 0.025f * size);
+  p.Line(x - half * 0.4f, floor - 0.55f * size, x + half * 0.35f, floor - 0.55f * size, frame, 0.025f * size);
+  p.Line(x + half * 0.35f, floor - 0.55f * size, x + half * 0.75f, floor - 0.15f * size, frame, 0.025f * size);
+  p.Disc(x - half * 0.1f, floor - 0.38f * size, 0.075f * size, helmet);
+  p.Rect(x - half * 0.22f, floor - 0.3f * size, x + half * 0.05f, floor - 0.14f * size, suit);
+  p.Line(x - half * 1.15f, floor - 0.08f * size, x - half * 1.45f, floor - 0.1f * size, p.C(0.8f, 0.82f, 0.85f),
+         0.03f * size);
+  p.Disc(x + half * 1.3f, floor - 0.09f * size, 0.03f * size, p.C(1.0f, 0.95f, 0.7f));
+}
+
+// The pickup truck from the side: cab with a window and the driver, a bed, big wheels.
+void DrawTruck(Painter& p, float x, float ground, float size, float q, float spin) {
+  const ImU32 tyre = p.C(0.08f, 0.08f, 0.1f), rim = p.C(0.8f, 0.82f, 0.85f), body = p.C(0.15f, 0.3f, 0.75f),
+              glass = p.C(0.2f, 0.28f, 0.38f), dark = p.C(0.12f, 0.12f, 0.13f);
+  const float r = 0.19f * size, half = 0.42f * size * q;
+  for (float cx : {x - half, x + half}) {
+    p.Disc(cx, ground - r, r, tyre);
+    p.Disc(cx, ground - r, r * 0.55f, rim);
+    p.Line(cx - r * 0.45f * q * std::cos(spin), ground - r - r * 0.45f * std::sin(spin),
+           cx + r * 0.45f * q * std::cos(spin), ground - r + r * 0.45f * std::sin(spin), dark, 0.02f * size);
+  }
+  const float floor = ground - r * 1.2f;
+  p.Rect(x - half * 1.3f, floor - 0.22f * size, x + half * 1.35f, floor, body);       // bed and hood
+  p.Poly({{x - half * 0.15f, floor - 0.22f * size}, {x + half * 0.6f, floor - 0.22f * size},
+          {x + half * 0.45f, floor - 0.5f * size}, {x - half * 0.1f, floor - 0.5f * size}}, body);  // cab
+  p.Poly({{x + half * 0.05f, floor - 0.26f * size}, {x + half * 0.5f, floor - 0.26f * size},
+          {x + half * 0.4f, floor - 0.45f * size}, {x + half * 0.05f, floor - 0.45f * size}}, glass);
+  p.Disc(x + half * 0.22f, floor - 0.37f * size, 0.055f * size, p.C(0.95f, 0.95f, 1.0f));
+  p.Rect(x - half * 1.3f, floor - 0.3f * size, x - half * 0.2f, floor - 0.22f * size, body);  // bed side
+  p.Rect(x + half * 1.25f, floor - 0.06f * size, x + half * 1.45f, floor + 0.02f * size, rim);  // bull bar
+  p.Rect(x - half * 0.25f, floor - 0.7f * size, x - half * 0.18f, floor - 0.22f * size, rim);   // exhaust stack
+  p.Disc(x + half * 1.33f, floor - 0.14f * size, 0.03f * size, p.C(1.0f, 0.95f, 0.7f));
+}
+
 void Bike(Ctx c) {
-  Painter& p = c.p;
-  const ImU32 tyre = p.C(0.1f, 0.1f, 0.12f), frame = p.C(1.0f, 0.45f, 0.1f);
-  p.Circle(0.22f, 0.68f, 0.16f, tyre, 0.07f);
-  p.Circle(0.78f, 0.68f, 0.16f, tyre, 0.07f);
-  p.Line(0.22f, 0.68f, 0.45f, 0.45f, frame, 0.07f);
-  p.Line(0.45f, 0.45f, 0.78f, 0.68f, frame, 0.07f);
-  p.Line(0.45f, 0.45f, 0.70f, 0.40f, frame, 0.07f);
-  p.Line(0.70f, 0.40f, 0.78f, 0.68f, frame, 0.06f);
-  p.Line(0.66f, 0.30f, 0.76f, 0.28f, tyre, 0.06f);
-  p.Line(0.70f, 0.40f, 0.68f, 0.29f, frame, 0.05f);
-  p.Rect(0.34f, 0.38f, 0.52f, 0.44f, tyre);
+  // The vehicle icon: the buggy the rider starts with.
+  DrawBuggy(c.p, 0.5f, 0.86f, 1.15f, 1.0f, 0.6f);
 }
 
 void Lock(Ctx c) {
@@ -320,79 +360,166 @@ void BigButton(Ctx c) {
   p.Disc(0.42f, 0.42f, 0.08f, p.C(1, 1, 1, 0.45f));
 }
 
-// A landscape film: sky, hills and trees rolling by, a road with a rider bobbing on it.
+// A film of one of the courses: its sky and light, its hills, the place's own landmarks
+// rolling by at their depths, and one of the two vehicles riding the road.
+enum class Place { Meadow, Valley, Mountain, Village, City };
+
 struct FilmLook {
   ImVec4 skyTop, skyLow, farHills, nearHills, road;
+  ImVec4 sun;
   float hillHeight;
-  bool city;
+  Place place;
+  bool truck;
 };
 
 void Film(Ctx c, const FilmLook& look) {
   Painter& p = c.p;
   auto col = [&](const ImVec4& v, float shade = 1.0f) { return p.C(v.x * shade, v.y * shade, v.z * shade, v.w); };
+  // Scrolls u by `speed` a second, wrapping every `period`.
+  auto roll = [&](float u, float speed, float period) { return std::fmod(u - c.t * speed + 4.0f * period, period) - 0.15f; };
   p.Gradient(0, 0, 1, 0.72f, col(look.skyTop), col(look.skyLow));
-  p.Disc(0.78f, 0.2f, 0.07f, p.C(1.0f, 0.93f, 0.6f));
+  p.Disc(look.place == Place::Village ? 0.2f : 0.8f, look.place == Place::Village ? 0.5f : 0.18f, 0.07f, col(look.sun));
   const int columns = 48;
-  auto band = [&](float base, float amp, float freq, float speed, const ImVec4& color) {
+  auto band = [&](float base, float amp, float freq, float speed, const ImVec4& color, bool jagged) {
     for (int i = 0; i < columns; ++i) {
       const float u0 = static_cast<float>(i) / columns, u1 = static_cast<float>(i + 1) / columns;
-      auto h = [&](float u) { return base - amp * (0.6f + 0.4f * std::sin((u + c.t * speed) * freq) *
-                                                              std::cos((u * 0.7f + c.t * speed * 0.5f) * freq * 0.6f)); };
+      auto h = [&](float u) {
+        const float wave = std::sin((u + c.t * speed) * freq) * std::cos((u * 0.7f + c.t * speed * 0.5f) * freq * 0.6f);
+        const float teeth = jagged ? 0.35f * std::fabs(std::sin((u + c.t * speed) * freq * 5.0f)) : 0.0f;
+        return base - amp * (0.6f + 0.4f * wave + teeth);
+      };
       p.Poly({{u0, h(u0)}, {u1, h(u1)}, {u1, 0.8f}, {u0, 0.8f}}, col(color));
     }
   };
-  if (look.city) {
-    // A skyline: blocks of lit windows sliding past.
+  const bool mountain = look.place == Place::Mountain;
+  if (look.place == Place::City) {
+    // The street's buildings: facades with rows of windows sliding past, lamps between.
     for (int i = 0; i < 14; ++i) {
-      const float w = 0.09f, u = std::fmod(i * 0.085f - c.t * 0.03f + 2.0f, 1.2f) - 0.1f;
-      const float top = 0.3f + 0.25f * std::fabs(std::sin(i * 1.7f));
-      p.Rect(u, top, u + w, 0.75f, col(look.farHills, 0.8f + 0.2f * std::fabs(std::sin(i * 3.1f))));
-      for (float v = top + 0.04f; v < 0.7f; v += 0.07f)
-        p.Rect(u + 0.02f, v, u + 0.035f, v + 0.03f, p.C(1.0f, 0.85f, 0.4f, 0.8f));
+      const float w = 0.09f, u = roll(i * 0.085f, 0.03f, 1.2f);
+      const float top = 0.22f + 0.3f * std::fabs(std::sin(i * 1.7f));
+      p.Rect(u, top, u + w, 0.75f, col(look.farHills, 0.75f + 0.3f * std::fabs(std::sin(i * 3.1f))));
+      for (float v = top + 0.04f; v < 0.66f; v += 0.06f)
+        for (float k = 0.012f; k < w - 0.02f; k += 0.028f)
+          p.Rect(u + k, v, u + k + 0.016f, v + 0.03f, p.C(0.35f, 0.45f, 0.6f, 0.9f));
+      p.Rect(u, 0.68f, u + w, 0.72f, p.C(0.8f, 0.25f + 0.1f * (i % 3), 0.15f));
+    }
+    for (int i = 0; i < 6; ++i) {
+      const float u = roll(i * 0.22f, 0.2f, 1.3f);
+      p.Rect(u - 0.004f, 0.5f, u + 0.004f, 0.76f, p.C(0.2f, 0.2f, 0.22f));
+      p.Rect(u - 0.004f, 0.5f, u + 0.03f, 0.51f, p.C(0.2f, 0.2f, 0.22f));
+      p.Disc(u + 0.028f, 0.515f, 0.008f, p.C(1.0f, 0.95f, 0.7f));
     }
   } else {
-    band(0.55f, look.hillHeight, 9.0f, 0.02f, look.farHills);
-    band(0.68f, look.hillHeight * 0.6f, 14.0f, 0.06f, look.nearHills);
-    for (int i = 0; i < 7; ++i) {
-      const float u = std::fmod(i * 0.19f - c.t * 0.09f + 3.0f, 1.3f) - 0.15f;
+    band(0.5f, look.hillHeight, 9.0f, 0.02f, look.farHills, mountain);
+    if (mountain) {
+      // Crags and scree above the road.
+      for (int i = 0; i < 5; ++i) {
+        const float u = roll(i * 0.27f, 0.05f, 1.35f);
+        p.Poly({{u - 0.08f, 0.7f}, {u - 0.03f, 0.36f}, {u + 0.04f, 0.33f}, {u + 0.09f, 0.7f}},
+               col(look.nearHills, 0.8f + 0.1f * (i % 3)));
+        p.Poly({{u + 0.09f, 0.7f}, {u + 0.04f, 0.6f}, {u + 0.15f, 0.7f}}, col(look.nearHills, 1.2f));
+      }
+    }
+    band(0.64f, look.hillHeight * 0.5f, 14.0f, 0.06f, look.nearHills, false);
+    if (look.place == Place::Meadow) {
+      // The windmill on its rise, its sails turning; hedgerows and flowers.
+      const float u = roll(0.6f, 0.015f, 1.4f);
+      p.Poly({{u - 0.03f, 0.6f}, {u - 0.02f, 0.42f}, {u + 0.02f, 0.42f}, {u + 0.03f, 0.6f}}, p.C(0.93f, 0.9f, 0.84f));
+      p.Poly({{u - 0.03f, 0.43f}, {u, 0.38f}, {u + 0.03f, 0.43f}}, p.C(0.55f, 0.22f, 0.16f));
+      for (int k = 0; k < 4; ++k) {
+        const float a = c.t * 1.2f + k * kTau / 4;
+        p.Line(u, 0.43f, u + 0.09f * p.squash() * std::cos(a), 0.43f + 0.09f * std::sin(a), p.C(0.92f, 0.92f, 0.9f), 0.012f);
+      }
+      for (int i = 0; i < 18; ++i) {
+        const float fu = roll(i * 0.073f, 0.09f, 1.3f);
+        p.Disc(fu, 0.69f + 0.015f * (i % 3), 0.005f, i % 2 ? p.C(1.0f, 0.9f, 0.3f) : p.C(1.0f, 1.0f, 1.0f));
+      }
+    }
+    if (look.place == Place::Village) {
+      // Houses with lit windows and red roofs, the church's spire among them.
+      for (int i = 0; i < 6; ++i) {
+        const float u = roll(i * 0.21f, 0.05f, 1.3f), w = 0.07f;
+        p.Rect(u, 0.56f, u + w, 0.68f, p.C(0.92f, 0.82f, 0.66f));
+        p.Poly({{u - 0.01f, 0.56f}, {u + w * 0.5f, 0.5f}, {u + w + 0.01f, 0.56f}}, p.C(0.62f, 0.22f, 0.15f));
+        p.Rect(u + 0.012f, 0.59f, u + 0.026f, 0.61f, p.C(1.0f, 0.82f, 0.45f));
+        p.Rect(u + 0.044f, 0.59f, u + 0.058f, 0.61f, p.C(1.0f, 0.82f, 0.45f));
+        p.Rect(u + 0.03f, 0.63f, u + 0.04f, 0.68f, p.C(0.38f, 0.22f, 0.12f));
+        if (i == 2) {
+          p.Rect(u + 0.09f, 0.42f, u + 0.12f, 0.68f, p.C(0.78f, 0.75f, 0.7f));
+          p.Poly({{u + 0.085f, 0.42f}, {u + 0.105f, 0.3f}, {u + 0.125f, 0.42f}}, p.C(0.3f, 0.32f, 0.38f));
+        }
+      }
+    }
+    // Trees: round in the lowlands, pines on the mountain.
+    for (int i = 0; i < (mountain ? 4 : 7); ++i) {
+      const float u = roll(i * 0.19f, 0.09f, 1.3f);
       p.Rect(u - 0.006f, 0.62f, u + 0.006f, 0.7f, p.C(0.35f, 0.22f, 0.1f));
-      p.Poly({{u - 0.04f, 0.64f}, {u, 0.5f}, {u + 0.04f, 0.64f}}, p.C(0.1f, 0.4f, 0.18f));
+      if (mountain || look.place == Place::Valley)
+        p.Poly({{u - 0.035f, 0.64f}, {u, 0.47f}, {u + 0.035f, 0.64f}}, p.C(0.1f, 0.35f, 0.2f));
+      else
+        p.Disc(u, 0.6f, 0.04f, p.C(0.2f, 0.5f, 0.2f));
     }
   }
   p.Rect(0, 0.72f, 1, 1, col(look.road, 0.7f));
   p.Rect(0, 0.76f, 1, 0.96f, col(look.road));
-  for (int i = 0; i < 8; ++i) {
-    const float u = std::fmod(i * 0.16f - c.t * 0.35f + 4.0f, 1.28f) - 0.14f;
-    p.Rect(u, 0.855f, u + 0.07f, 0.87f, p.C(1, 1, 1, 0.85f));
+  const float x = 0.36f + 0.05f * std::sin(c.t * 0.6f);
+  bool inWater = false;
+  if (look.place == Place::Valley) {
+    // The ford: the river crossing the road, coming round every few seconds.
+    const float u = roll(0.7f, 0.12f, 1.6f);
+    p.Rect(u, 0.72f, u + 0.22f, 1.0f, p.C(0.36f, 0.56f, 0.7f, 0.9f));
+    p.Rect(u + 0.03f, 0.8f, u + 0.12f, 0.81f, p.C(0.85f, 0.93f, 0.97f, 0.8f));
+    for (int k = 0; k < 3; ++k) p.Line(u - 0.01f + 0.006f * k, 0.74f, u - 0.02f + 0.01f * k, 0.66f, p.C(0.45f, 0.55f, 0.22f), 0.008f);
+    inWater = x > u && x < u + 0.22f;
   }
-  // The rider: a bike silhouette bobbing over the bumps, kept in proportion however
-  // wide the film is.
-  const float q = p.squash();
-  const float bob = 0.012f * std::sin(c.t * 9.0f), x = 0.36f + 0.05f * std::sin(c.t * 0.6f), y = 0.80f + bob;
-  const ImU32 tyre = p.C(0.06f, 0.06f, 0.08f), body = p.C(1.0f, 0.45f, 0.1f), suit = p.C(0.2f, 0.3f, 0.6f);
-  p.Circle(x - 0.05f * q, y, 0.03f, tyre, 0.012f * q);
-  p.Circle(x + 0.05f * q, y, 0.03f, tyre, 0.012f * q);
-  p.Line(x - 0.05f * q, y, x, y - 0.05f, body, 0.012f * q);
-  p.Line(x, y - 0.05f, x + 0.05f * q, y, body, 0.012f * q);
-  p.Line(x, y - 0.05f, x + 0.04f * q, y - 0.06f, body, 0.012f * q);
-  p.Disc(x + 0.005f * q, y - 0.115f, 0.018f, p.C(0.95f, 0.95f, 1.0f));
-  p.Line(x - 0.005f * q, y - 0.1f, x, y - 0.05f, suit, 0.014f * q);
-  p.Line(x - 0.002f * q, y - 0.09f, x + 0.04f * q, y - 0.065f, suit, 0.01f * q);
+  if (look.place != Place::City)
+    for (int i = 0; i < 8; ++i) {
+      const float u = roll(i * 0.16f, 0.35f, 1.28f);
+      p.Rect(u, 0.855f, u + 0.07f, 0.87f, p.C(1, 1, 1, look.place == Place::Valley ? 0.0f : 0.4f));
+    }
+  else
+    for (int i = 0; i < 8; ++i) {
+      const float u = roll(i * 0.16f, 0.35f, 1.28f);
+      p.Rect(u, 0.855f, u + 0.07f, 0.87f, p.C(1, 1, 1, 0.85f));
+    }
+  // The vehicle, bobbing over the bumps, kept in proportion however wide the film is.
+  const float bob = 0.008f * std::sin(c.t * 9.0f), y = 0.9f + bob, spin = c.t * 14.0f;
+  if (look.truck)
+    DrawTruck(p, x, y, 0.32f, p.squash(), spin);
+  else
+    DrawBuggy(p, x, y, 0.3f, p.squash(), spin);
+  if (inWater)
+    for (int k = 0; k < 5; ++k)
+      p.Disc(x - 0.06f + 0.03f * k, 0.82f - 0.03f * std::fabs(std::sin(c.t * 11.0f + k)), 0.018f,
+             p.C(0.92f, 0.96f, 1.0f, 0.7f));
+  // Dust behind the wheels.
+  for (int k = 0; k < 3; ++k)
+    p.Disc(x - 0.13f - 0.04f * k, 0.87f - 0.01f * k, 0.012f + 0.006f * k, p.C(0.8f, 0.72f, 0.6f, 0.35f - 0.1f * k));
+}
+
+void FilmMeadow(Ctx c) {
+  Film(c, {{0.42f, 0.62f, 0.9f, 1}, {0.93f, 0.89f, 0.8f, 1}, {0.5f, 0.7f, 0.35f, 1}, {0.35f, 0.6f, 0.22f, 1},
+           {0.66f, 0.56f, 0.4f, 1}, {1.0f, 0.93f, 0.7f, 1}, 0.1f, Place::Meadow, false});
 }
 
 void FilmValley(Ctx c) {
-  Film(c, {{0.25f, 0.55f, 0.9f, 1}, {0.75f, 0.88f, 1.0f, 1}, {0.35f, 0.62f, 0.4f, 1}, {0.22f, 0.5f, 0.25f, 1},
-           {0.35f, 0.33f, 0.32f, 1}, 0.12f, false});
+  Film(c, {{0.25f, 0.47f, 0.82f, 1}, {0.74f, 0.84f, 0.9f, 1}, {0.3f, 0.55f, 0.32f, 1}, {0.16f, 0.42f, 0.18f, 1},
+           {0.5f, 0.42f, 0.31f, 1}, {1.0f, 0.97f, 0.85f, 1}, 0.16f, Place::Valley, true});
 }
 
 void FilmMountain(Ctx c) {
-  Film(c, {{0.55f, 0.25f, 0.45f, 1}, {1.0f, 0.65f, 0.4f, 1}, {0.45f, 0.4f, 0.5f, 1}, {0.3f, 0.3f, 0.35f, 1},
-           {0.4f, 0.32f, 0.28f, 1}, 0.3f, false});
+  Film(c, {{0.16f, 0.36f, 0.78f, 1}, {0.8f, 0.86f, 0.94f, 1}, {0.55f, 0.55f, 0.6f, 1}, {0.48f, 0.45f, 0.42f, 1},
+           {0.62f, 0.6f, 0.56f, 1}, {1.0f, 1.0f, 0.95f, 1}, 0.3f, Place::Mountain, false});
+}
+
+void FilmVillage(Ctx c) {
+  Film(c, {{0.28f, 0.32f, 0.6f, 1}, {0.98f, 0.72f, 0.52f, 1}, {0.55f, 0.5f, 0.45f, 1}, {0.5f, 0.55f, 0.26f, 1},
+           {0.6f, 0.5f, 0.38f, 1}, {1.0f, 0.7f, 0.4f, 1}, 0.14f, Place::Village, true});
 }
 
 void FilmCity(Ctx c) {
-  Film(c, {{0.04f, 0.05f, 0.15f, 1}, {0.2f, 0.15f, 0.35f, 1}, {0.16f, 0.18f, 0.28f, 1}, {0.1f, 0.1f, 0.15f, 1},
-           {0.22f, 0.22f, 0.25f, 1}, 0.1f, true});
+  Film(c, {{0.36f, 0.5f, 0.74f, 1}, {0.8f, 0.83f, 0.87f, 1}, {0.62f, 0.6f, 0.58f, 1}, {0.3f, 0.3f, 0.32f, 1},
+           {0.31f, 0.31f, 0.33f, 1}, {1.0f, 0.96f, 0.85f, 1}, 0.1f, Place::City, false});
 }
 
 void Placeholder(Ctx c) {
@@ -416,14 +543,15 @@ const std::map<std::string, PictureEntry, std::less<>>& Pictures() {
       {"ring", {Ring, true}},         {"clock", {Clock, true}},
       {"flag", {Flag, true}},         {"speed", {Speed, true}},
       {"pause", {Pause, true}},       {"play", {Play, true}},
-      {"reset", {Reset, true}},       {"bike", {Bike, true}},
+      {"reset", {Reset, true}},       {"bike", {Bike, true}},  {"buggy", {Bike, true}},
       {"lock", {Lock, true}},         {"trophy", {Trophy, true}},
       {"star", {Star, true}},         {"music", {Music, true}},
       {"gear", {Gear, true}},         {"podium", {Podium, true}},
       {"tilt", {Tilt, true}},         {"handlebar", {Handlebar, true}},
       {"brake", {Brake, true}},       {"pedals", {Pedals, true}},
       {"button", {BigButton, true}},  {"stopwatch", {Clock, true}},
-      {"film-valley", {FilmValley, false}}, {"film-mountain", {FilmMountain, false}},
+      {"film-meadow", {FilmMeadow, false}}, {"film-valley", {FilmValley, false}},
+      {"film-mountain", {FilmMountain, false}}, {"film-village", {FilmVillage, false}},
       {"film-city", {FilmCity, false}},
   };
   return kPictures;

@@ -2,10 +2,11 @@
 // The interface's pictures, drawn by our own code from a name: no picture files.
 //
 // Icons ("coin", "can", "arrow", "arrow-left", "ring", "clock", "flag", "speed",
-// "pause", "play", "reset", "bike", "lock", "trophy", "star", "music", "gear",
-// "podium", "tilt"), the cabinet's instruction drawings ("handlebar", "brake",
-// "pedals", "button", "stopwatch"), and animated films ("film-valley",
-// "film-mountain", "film-city") that play on their own clock. Icons keep their square
+// "pause", "play", "reset", "buggy" (also "bike"), "lock", "trophy", "star", "music",
+// "gear", "podium", "tilt"), the cabinet's instruction drawings ("handlebar", "brake",
+// "pedals", "button", "stopwatch"), and animated films of the five courses with the
+// game's two vehicles ("film-meadow", "film-valley", "film-mountain", "film-village",
+// "film-city") that play on their own clock. Icons keep their square
 // shape inside any box; films fill it. An unknown name draws a framed placeholder.
 
 #include <string_view>

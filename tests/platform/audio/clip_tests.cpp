@@ -28,7 +28,7 @@ struct ExpectedClip {
 };
 
 // Every clip a scene may name. Loops last long enough not to be heard repeating, music
-// loops 8 to 16 s, cues are short.
+// over a minute, cues are short.
 constexpr ExpectedClip kExpected[] = {
     {"engine-low-accel", 1.0, 4.0},
     {"engine-low-decel", 1.0, 4.0},
@@ -51,8 +51,14 @@ constexpr ExpectedClip kExpected[] = {
     {"purchase", 0.4, 2.0},
     {"refusal", 0.2, 1.5},
     {"game-over", 1.0, 4.0},
-    {"music-menu", 8.0, 16.0},
-    {"music-ride", 8.0, 16.0},
+    {"music-menu", 60.0, 100.0},
+    {"music-ride", 60.0, 100.0},
+    {"music-meadow", 60.0, 100.0},
+    {"music-valley", 60.0, 100.0},
+    {"music-mountain", 60.0, 100.0},
+    {"music-village", 60.0, 100.0},
+    {"music-city", 60.0, 100.0},
+    {"music-attract", 60.0, 100.0},
 };
 
 // Synthesised once for the whole suite.
@@ -183,6 +189,50 @@ TEST(WavFileTest, WritesAMonoPcmFileThatReadsBack) {
     ADD_FAILURE() << "writing into a missing folder succeeded";
   } catch (const AudioFileError& e) {
     EXPECT_NE(std::string(e.what()).find(nowhere.string()), std::string::npos) << e.what();
+  }
+}
+
+// The music: no theme comes round again within a minute (its loudness from moment to
+// moment never matches itself shifted by less than 60 s), and each has sections: a quiet
+// stretch (the intro) and a full one (the chorus) clearly apart in level.
+TEST_F(ClipLibraryTest, MusicRunsOverAMinuteBeforeItRepeatsAndHasSections) {
+  for (const ClipInfo& info : ClipLibrary::Catalogue()) {
+    if (info.kind != ClipKind::Music) continue;
+    SCOPED_TRACE(std::string(info.name));
+    const AudioClip& clip = library().Get(info.name);
+    // A silent device keeps the music's time from its length alone, known before it is made.
+    EXPECT_FLOAT_EQ(ClipLibrary().LengthSeconds(info.name), clip.lengthSeconds());
+    const std::vector<float> s = ToFloat(clip.samples);
+    const std::size_t frame = static_cast<std::size_t>(clip.sampleRate) / 20;  // 50 ms
+    std::vector<double> level;
+    for (std::size_t i = 0; i + frame <= s.size(); i += frame) level.push_back(testing::Rms(s, i, i + frame));
+    const std::size_t n = level.size();
+    double mean = 0;
+    for (double v : level) mean += v;
+    mean /= static_cast<double>(n);
+    double closest = 1e9;
+    std::size_t closestLag = 0;
+    for (std::size_t lag = 20; lag < std::min<std::size_t>(n, 1200); ++lag) {  // 1 s to 60 s
+      double diff = 0;
+      for (std::size_t i = 0; i < n; ++i) diff += std::fabs(level[i] - level[(i + lag) % n]);
+      diff /= static_cast<double>(n) * mean;
+      if (diff < closest) {
+        closest = diff;
+        closestLag = lag;
+      }
+    }
+    // A loop shorter than a minute matches itself exactly (0); music that moves on stays
+    // a few per cent off even a beat or a bar later.
+    EXPECT_GT(closest, 0.03) << "repeats after " << static_cast<double>(closestLag) * 0.05 << " s";
+    // Five-second stretches: the quietest and the loudest.
+    double quiet = 1e9, loud = 0;
+    for (std::size_t i = 0; i + 100 <= n; i += 20) {
+      double sum = 0;
+      for (std::size_t k = i; k < i + 100; ++k) sum += level[k];
+      quiet = std::min(quiet, sum);
+      loud = std::max(loud, sum);
+    }
+    EXPECT_GT(loud, 1.4 * quiet) << "one level from start to end: no sections";
   }
 }
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iostream>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -17,6 +19,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "contact_sheet.h"
+#include "platform/render/png_writer.h"
 #include "png_reader.h"
 #include "run_game.h"
 
@@ -322,6 +326,81 @@ TEST(Screenshot, EveryScreenShowsItsTextWhereTheLayoutPutsIt) {
       EXPECT_LT(bottom.b, std::max(bottom.r, bottom.g)) << "the bottom of the frame looks like sky";
     }
   }
+}
+
+}  // namespace
+}  // namespace tr
+
+namespace tr {
+namespace {
+
+// Spread of brightness over a patch of ground in front of the camera: flat colour has
+// next to none, surface detail plenty.
+double GroundSpread(const test::DecodedPng& png) {
+  double sum = 0, squares = 0, n = 0;
+  for (int y = png.height * 62 / 100; y < png.height * 79 / 100; ++y)
+    for (int x = png.width * 18 / 100; x < png.width * 40 / 100; ++x) {
+      const double l = Luminance(png, x, y);
+      sum += l;
+      squares += l * l;
+      ++n;
+    }
+  const double mean = sum / n;
+  return std::sqrt(std::max(0.0, squares / n - mean * mean));
+}
+
+// Every course seen from its start, half way round and at its landmark, on High and on
+// Low, through its own view cameras; the pictures go on one contact sheet
+// (screenshots/courses.png: a row per course, High's three then Low's three). The five
+// places must differ at a glance, in their ground and their sky, and the ground must
+// show surface detail on both presets.
+TEST(Screenshot, EachCourseIsItsOwnPlaceOnHighAndOnLow) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run is not on PATH (scripts/install-deps installs xvfb)";
+  const std::filesystem::path folder = TRAILRIDER_SCREENSHOT_DIR;
+  std::filesystem::create_directories(folder);
+  const std::vector<std::string> views = {"ViewStart", "ViewMid", "ViewLandmark"};
+  std::vector<test::DecodedPng> pictures;
+  std::vector<test::MeanColor> grounds, skies;  // of the start views on High, course by course
+  for (int course = 1; course <= 5; ++course)
+    for (const char* preset : {"high", "low"})
+      for (const std::string& view : views) {
+        SCOPED_TRACE("course " + std::to_string(course) + " " + preset + " " + view);
+        test::TempFolder dir;
+        std::filesystem::create_directories(dir / "data");
+        dir.Write("data/settings.ini", std::string("[graphics]\npreset = ") + preset + "\n");
+        const auto script = dir.Write("view.scenario", "0 pref int TopSpeed 76\n1 activate IntroRig 0\n"
+                                                       "1 activate RideCamera 0\n1 activate " + view + " 1\n");
+        const auto png = folder / ("course" + std::to_string(course) + "_" + preset + "_" + view + ".png");
+        std::filesystem::remove(png);
+        const std::string cmd = "ALSOFT_DRIVERS=null TRAILRIDER_SCREENSHOT=" + test::ShellQuote(png.string()) +
+                                " TRAILRIDER_SCREENSHOT_FRAME=30 xvfb-run -a -s '-screen 0 1280x720x24' " +
+                                test::ShellQuote(TRAILRIDER_BIN) + " --size 1280x720 --frame-dt 0.0166666667 --data-dir " +
+                                test::ShellQuote((dir / "data").string()) + " --scene " + std::to_string(course) +
+                                " --script " + test::ShellQuote(script.string()) + " >/dev/null 2>" +
+                                test::ShellQuote((dir / "err").string()) + " </dev/null";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << test::ReadFile(dir / "err");
+        auto decoded = test::DecodeStoredPng(test::ReadFile(png));
+        ASSERT_TRUE(std::holds_alternative<test::DecodedPng>(decoded)) << std::get<std::string>(decoded);
+        const auto& image = std::get<test::DecodedPng>(decoded);
+        if (view != "ViewStart") {
+          EXPECT_GT(GroundSpread(image), 4.0) << "the ground in front of the camera is a flat colour";
+        }
+        if (view == "ViewStart" && std::string(preset) == "high") {
+          grounds.push_back(test::MeanOf(image, image.height * 6 / 10, image.height * 8 / 10));
+          skies.push_back(test::MeanOf(image, image.height * 15 / 100, image.height * 30 / 100));
+        }
+        pictures.push_back(image);
+      }
+  ASSERT_EQ(pictures.size(), 30u);
+  const RgbImage sheet = test::ContactSheet(pictures, 6, 4);
+  EXPECT_EQ(WritePngFile(folder / "courses.png", sheet), std::nullopt);
+  for (std::size_t a = 0; a < grounds.size(); ++a)
+    for (std::size_t b = a + 1; b < grounds.size(); ++b) {
+      const double apart = grounds[a].DistanceTo(grounds[b]) + skies[a].DistanceTo(skies[b]);
+      std::cout << "courses " << a + 1 << " and " << b + 1 << ": " << apart << " apart\n";
+      EXPECT_GT(apart, 20.0) << "courses " << a + 1 << " and " << b + 1 << " look alike";
+    }
 }
 
 }  // namespace
