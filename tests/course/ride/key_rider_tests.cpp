@@ -57,9 +57,11 @@ TEST(KeyRiderReaction, TheFirstSteeringActsNoSoonerThanTheReactionTime) {
   long wished = -1, steered = -1;
   for (const auto& d : run.dumps("field")) {
     const long frame = d["frame"].get<long>();
-    const bool nonZero = d["value"].is_number() && d["value"].get<double>() != 0.0;
-    if (d["field"] == "wishSteer" && nonZero && wished < 0) wished = frame;
-    if (d["field"] == "m_SteerAngle" && nonZero && steered < 0) steered = frame;
+    // Before the course has loaded the objects do not exist: their dumps have no value.
+    const bool nonZero = d.contains("value") && d["value"].is_number() && d["value"].get<double>() != 0.0;
+    const std::string field = d.value("field", "");
+    if (field == "wishSteer" && nonZero && wished < 0) wished = frame;
+    if (field == "m_SteerAngle" && nonZero && steered < 0) steered = frame;
   }
   ASSERT_GT(wished, 0) << "the route bends from the start line";
   ASSERT_GT(steered, 0);
