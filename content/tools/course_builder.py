@@ -602,7 +602,8 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
                             {"river": river, "village": village, "walls": walls, "city": city}, avoid)
     objects += places.views(road, landmark, theme)
 
-    # Scenery: no colliders, off the road.
+    # Scenery off the road. Trunks and boulders are solid, as a rider expects them to be;
+    # crowns and leaves are not.
     clear = half_width + 5.0
     count = 0
     tries = 0
@@ -630,7 +631,8 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
         else:
             look = [shape("Cylinder", (0.45, tall * 0.4 + 1.5, 0.45), (0, tall * 0.2 - 0.75, 0), th["trunk"]),
                     shape("Sphere", (tall * 0.55, tall * 0.5, tall * 0.55), (0, tall * 0.6, 0), crown)]
-        objects.append(grounded("Tree%03d" % count, x, z, look))
+        trunk = comp("BoxCollider", center=[0, round(tall * 0.2, 2), 0], size=[0.5, round(tall * 0.4 + 1.5, 2), 0.5])
+        objects.append(grounded("Tree%03d" % count, x, z, [trunk] + look))
         count += 1
     count = tries = 0
     while count < rocks and tries < rocks * 20:
@@ -644,7 +646,8 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
             continue
         s = 1 + rand() * 3
         objects.append(grounded("Boulder%03d" % count, x, z,
-                                [shape("Sphere", (s * 1.3, s, s * 1.1), color=th["rock"]),
+                                [comp("BoxCollider", size=[round(s * 0.95, 2), round(s * 0.7, 2), round(s * 0.8, 2)]),
+                                 shape("Sphere", (s * 1.3, s, s * 1.1), color=th["rock"]),
                                  shape("Sphere", (s * 0.7, s * 0.6, s * 0.8), (s * 0.6, -s * 0.1, s * 0.3), th["rock"])],
                                 rotation=(0, round(rand() * 360), 0)))
         count += 1

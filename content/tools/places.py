@@ -239,6 +239,9 @@ def _mountain(out, road, land, half_width, rand, avoid):
             c = rock[k % 3]
             # A crag: a leaning face of layered slabs, a talus wedge at its foot, a tuft on top.
             out.append(grounded("Cliff%03d" % k, x, z, [
+                # Solid where the slabs are thickest, inside what is drawn: no wall of air.
+                comp("BoxCollider", center=[0, round(tall * 0.35 - 1, 2), 2.5],
+                     size=[round(wide * 0.7, 2), round(tall * 0.7, 2), 4]),
                 shape("Wedge", (wide, tall + 3, 9), (0, tall / 2 - 1.5, 1), c, rotation=[0, 180, 0]),
                 shape("Box", (wide * 0.6, tall * 0.75, 5), (-wide * 0.2, tall * 0.35 - 1, 2.5), rock[(k + 1) % 3],
                       rotation=[-12, 8, 4]),
