@@ -70,11 +70,13 @@ ImGuiLayer::ImGuiLayer(Engine& engine, SDL_Window* window, void* glContext) : en
   ImGui_ImplOpenGL3_Init("#version 330 core");
   engine_.SetImmediateGuiHost(this);
   engine_.SetService<ImmediateGui>(this);
+  scene_.UseLayers(true);
 }
 
 ImGuiLayer::~ImGuiLayer() {
   engine_.SetImmediateGuiHost(nullptr);
   if (engine_.FindService<ImmediateGui>() == this) engine_.SetService<ImmediateGui>(nullptr);
+  copy_.Release();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
@@ -167,6 +169,7 @@ void ImGuiLayer::BeginPass() {
   BeginInterfaceWindow();
   ImGui::PushFont(fonts_.regular);
   scene_.Draw(engine_, fonts_, TakeCoverRequest());
+  if (InterfaceLayers* layers = scene_.layers(); layers) copy_.Lay(*layers, *ImGui::GetBackgroundDrawList());
 }
 
 void ImGuiLayer::EndPass() {
@@ -180,7 +183,9 @@ void ImGuiLayer::EndPass() {
 }
 
 void ImGuiLayer::RenderDrawData() {
-  if (rendered_) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  if (!rendered_) return;
+  if (const InterfaceLayers* layers = scene_.layers()) copy_.Refresh(*layers, *ImGui::GetDrawData());
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
 GuiRect ImGuiLayer::ToPoints(const GuiRect& pixels) const {

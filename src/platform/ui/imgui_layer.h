@@ -15,6 +15,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/immediate_gui.h"
+#include "platform/ui/interface_copy.h"
 #include "platform/ui/scene_interface.h"
 
 struct SDL_Window;
@@ -67,6 +68,7 @@ class ImGuiLayer final : public ImmediateGuiHost, public ImmediateGui {
   SDL_Window* window_;
   GuiMatrix matrix_;
   SceneInterface scene_;
+  InterfaceCopy copy_;  // the picture of scene_'s still layer
   InterfaceFonts fonts_;
   float fontPixels_ = 28.0f;       // the size the regular font atlas is built at
   float largeFontPixels_ = 80.0f;  // and the large one

@@ -9,6 +9,7 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/ui/interface_focus.h"
+#include "platform/ui/interface_layers.h"
 #include "platform/ui/interface_layout.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_layout.h"
@@ -259,7 +260,19 @@ void SceneInterface::Draw(Engine& engine, const InterfaceFonts& fonts, bool cove
   };
 
   const ImGuiIO& io = ImGui::GetIO();
-  ImDrawList& list = *ImGui::GetWindowDrawList();
+  ImDrawList& window = *ImGui::GetWindowDrawList();
+  if (useLayers_ && !layers_) layers_.emplace();
+  InterfaceLayers* const sorter = useLayers_ ? &*layers_ : nullptr;
+  if (sorter) sorter->Begin(window);
+  // Each element is drawn on its own and then sorted into the still or the changing layer.
+  struct ElementDone {
+    InterfaceLayers* layers;
+    const void* key;
+    ImDrawList& live;
+    ~ElementDone() {
+      if (layers) layers->EndElement(key, live);
+    }
+  };
   // Input goes to what is on top: the pointer reaches only the topmost element under it.
   const std::optional<std::size_t> topUnderPointer = layout.TopAt(io.MousePos.x, io.MousePos.y);
   placed_.clear();
@@ -268,6 +281,8 @@ void SceneInterface::Draw(Engine& engine, const InterfaceFonts& fonts, bool cove
     const LaidOutElement& e = elements[index];
     const GuiRect& r = e.rect;
     if (r.width <= 0 || r.height <= 0) continue;
+    ImDrawList& list = sorter ? sorter->StartElement() : window;
+    const ElementDone done{sorter, e.object, window};
     // A button bound to nothing is a display (the cabinet's difficulty lamps): no input.
     const bool takesInput = layout.TakesInput(index);
     if (takesInput) placed_.push_back({Ref<UiButton>(e.button), r});

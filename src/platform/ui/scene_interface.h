@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "platform/core/math.h"
 #include "platform/ui/color.h"
 #include "platform/ui/immediate_gui.h"
+#include "platform/ui/interface_layers.h"
 #include "platform/ui/ui_button.h"
 
 namespace tr {
@@ -72,6 +74,11 @@ class SceneInterface {
   // action missing here shows nothing.
   void SetKeyHints(std::map<std::string, std::string, std::less<>> hints) { keyHints_ = std::move(hints); }
 
+  // Keep what stays the same from frame to frame in a still layer (see InterfaceLayers)
+  // instead of drawing it into the window's list; its owner draws and copies that layer.
+  void UseLayers(bool on) { useLayers_ = on; }
+  InterfaceLayers* layers() { return useLayers_ && layers_ ? &*layers_ : nullptr; }
+
  private:
   struct Placed {
     Ref<UiButton> button;
@@ -92,6 +99,8 @@ class SceneInterface {
   std::map<std::string, std::string, std::less<>> keyHints_;
   std::map<std::int64_t, Ref<UiButton>> fingersHeld_;
   Ref<UiButton> pointerHeld_;  // pressed through ImGui: mouse or navigation
+  bool useLayers_ = false;
+  std::optional<InterfaceLayers> layers_;  // made in the first Draw, once ImGui is up
 };
 
 ImU32 ToColor(float r, float g, float b, float a);

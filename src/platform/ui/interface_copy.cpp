@@ -1,0 +1,108 @@
+#include "platform/ui/interface_copy.h"
+
+#include <epoxy/gl.h>
+#include <imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace tr {
+
+namespace {
+
+// The picture holds colours already weighed by their cover, as blending with the
+// interface's own rule leaves them: copied over the scene they count once.
+void BlendWeighed(const ImDrawList*, const ImDrawCmd*) {
+  glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace
+
+void InterfaceCopy::Release() {
+  if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+  if (texture_) glDeleteTextures(1, &texture_);
+  framebuffer_ = texture_ = 0;
+  width_ = height_ = 0;
+  drawn_ = false;
+}
+
+void InterfaceCopy::Make(int width, int height) {
+  if (!texture_) glGenTextures(1, &texture_);
+  if (!framebuffer_) glGenFramebuffers(1, &framebuffer_);
+  GLint boundTexture = 0, boundFramebuffer = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFramebuffer);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // Copied pixel for pixel: nothing to filter.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(boundFramebuffer));
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
+  width_ = width;
+  height_ = height;
+  drawn_ = false;
+}
+
+void InterfaceCopy::Lay(InterfaceLayers& layers, ImDrawList& background) {
+  if (layers.stillEmpty()) return;
+  const ImGuiIO& io = ImGui::GetIO();
+  const float sx = io.DisplayFramebufferScale.x > 0 ? io.DisplayFramebufferScale.x : 1.0f;
+  const float sy = io.DisplayFramebufferScale.y > 0 ? io.DisplayFramebufferScale.y : 1.0f;
+  const int width = static_cast<int>(std::lround(io.DisplaySize.x * sx));
+  const int height = static_cast<int>(std::lround(io.DisplaySize.y * sy));
+  if (width <= 0 || height <= 0) return;
+  if (width != width_ || height != height_) Make(width, height);
+  const float w = io.DisplaySize.x, h = io.DisplaySize.y;
+  const std::vector<bool>& tiles = layers.TilesFor(w, h);
+  const int across = layers.tilesAcross();
+  const float tile = InterfaceLayers::kTile;
+  const ImTextureID id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture_));
+  background.AddCallback(BlendWeighed, nullptr);
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    if (!tiles[i]) continue;
+    const float x0 = static_cast<float>(static_cast<int>(i) % across) * tile;
+    const float y0 = static_cast<float>(static_cast<int>(i) / across) * tile;
+    const float x1 = std::min(x0 + tile, w), y1 = std::min(y0 + tile, h);
+    // The picture's rows run from the bottom, as the window's do.
+    background.AddImage(id, ImVec2(x0, y0), ImVec2(x1, y1), ImVec2(x0 / w, 1.0f - y0 / h), ImVec2(x1 / w, 1.0f - y1 / h));
+  }
+  background.AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+}
+
+void InterfaceCopy::Refresh(const InterfaceLayers& layers, const ImDrawData& frame) {
+  if (layers.stillEmpty() || !texture_) return;
+  if (drawn_ && drawnHash_ == layers.stillHash()) return;
+  ImDrawList* list = const_cast<ImDrawList*>(&layers.still());
+  ImDrawData data;
+  data.Valid = true;
+  data.CmdLists = &list;
+  data.CmdListsCount = 1;
+  data.TotalVtxCount = list->VtxBuffer.Size;
+  data.TotalIdxCount = list->IdxBuffer.Size;
+  data.DisplayPos = frame.DisplayPos;
+  data.DisplaySize = frame.DisplaySize;
+  data.FramebufferScale = frame.FramebufferScale;
+  GLint boundFramebuffer = 0;
+  GLfloat clear[4] = {};
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFramebuffer);
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ImGui_ImplOpenGL3_RenderDrawData(&data);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(boundFramebuffer));
+  glClearColor(clear[0], clear[1], clear[2], clear[3]);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  drawn_ = true;
+  drawnHash_ = layers.stillHash();
+}
+
+}  // namespace tr

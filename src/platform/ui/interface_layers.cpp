@@ -1,0 +1,129 @@
+#include "platform/ui/interface_layers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tr {
+
+namespace {
+
+constexpr std::uint64_t kHashStart = 1469598103934665603ull;
+
+std::uint64_t Mix(std::uint64_t h, const void* data, std::size_t bytes) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+bool Overlap(ImVec2 amin, ImVec2 amax, ImVec2 bmin, ImVec2 bmax) {
+  return amin.x < bmax.x && bmin.x < amax.x && amin.y < bmax.y && bmin.y < amax.y;
+}
+
+}  // namespace
+
+void InterfaceLayers::Begin(const ImDrawList& window) {
+  clip_ = window._CmdHeader.ClipRect;
+  texture_ = window._CmdHeader.TextureId;
+  flags_ = window.Flags;
+  still_._ResetForNewFrame();
+  still_.Flags = flags_;
+  still_.PushClipRect(ImVec2(clip_.x, clip_.y), ImVec2(clip_.z, clip_.w));
+  still_.PushTextureID(texture_);
+  std::swap(lastSeen_, seen_);
+  seen_.clear();
+  liveBoxes_.clear();
+  stillBoxes_.clear();
+  stillHash_ = kHashStart;
+}
+
+ImDrawList& InterfaceLayers::StartElement() {
+  scratch_._ResetForNewFrame();
+  scratch_.Flags = flags_;
+  scratch_.PushClipRect(ImVec2(clip_.x, clip_.y), ImVec2(clip_.z, clip_.w));
+  scratch_.PushTextureID(texture_);
+  return scratch_;
+}
+
+void InterfaceLayers::EndElement(const void* key, ImDrawList& live) {
+  if (scratch_.VtxBuffer.Size == 0) return;
+  // What the element looks like: its corners, and how its commands clip and texture them.
+  std::uint64_t h = Mix(kHashStart, scratch_.VtxBuffer.Data, sizeof(ImDrawVert) * scratch_.VtxBuffer.Size);
+  h = Mix(h, scratch_.IdxBuffer.Data, sizeof(ImDrawIdx) * scratch_.IdxBuffer.Size);
+  ImVec2 min(INFINITY, INFINITY), max(-INFINITY, -INFINITY);
+  for (const ImDrawCmd& c : scratch_.CmdBuffer) {
+    if (c.ElemCount == 0) continue;
+    h = Mix(h, &c.ClipRect, sizeof c.ClipRect);
+    h = Mix(h, &c.TextureId, sizeof c.TextureId);
+    h = Mix(h, &c.ElemCount, sizeof c.ElemCount);
+    // Where it can draw: its corners inside its clip.
+    ImVec2 cmin(INFINITY, INFINITY), cmax(-INFINITY, -INFINITY);
+    for (unsigned i = 0; i < c.ElemCount; ++i) {
+      const ImVec2 p = scratch_.VtxBuffer[static_cast<int>(c.VtxOffset + scratch_.IdxBuffer[static_cast<int>(c.IdxOffset + i)])].pos;
+      cmin = ImVec2(std::min(cmin.x, p.x), std::min(cmin.y, p.y));
+      cmax = ImVec2(std::max(cmax.x, p.x), std::max(cmax.y, p.y));
+    }
+    min = ImVec2(std::min(min.x, std::max(cmin.x, c.ClipRect.x)), std::min(min.y, std::max(cmin.y, c.ClipRect.y)));
+    max = ImVec2(std::max(max.x, std::min(cmax.x, c.ClipRect.z)), std::max(max.y, std::min(cmax.y, c.ClipRect.w)));
+  }
+  const auto last = lastSeen_.find(key);
+  const int same = last != lastSeen_.end() && last->second.hash == h ? last->second.sameFrames + 1 : 0;
+  seen_[key] = {h, same};
+  // Fringes reach half a pixel past the corners' box.
+  min = ImVec2(std::floor(min.x) - 1, std::floor(min.y) - 1);
+  max = ImVec2(std::ceil(max.x) + 1, std::ceil(max.y) + 1);
+  bool still = same >= kSteadyFrames;
+  if (still)
+    still = std::none_of(liveBoxes_.begin(), liveBoxes_.end(),
+                         [&](const Box& b) { return Overlap(min, max, b.min, b.max); });
+  if (still) {
+    Append(still_, scratch_);
+    stillBoxes_.push_back({min, max});
+    stillHash_ = Mix(stillHash_, &h, sizeof h);
+  } else {
+    Append(live, scratch_);
+    liveBoxes_.push_back({min, max});
+  }
+}
+
+void InterfaceLayers::Append(ImDrawList& to, const ImDrawList& from) const {
+  for (const ImDrawCmd& c : from.CmdBuffer) {
+    if (c.ElemCount == 0 || c.UserCallback) continue;
+    unsigned low = ~0u, high = 0;
+    for (unsigned i = 0; i < c.ElemCount; ++i) {
+      const unsigned v = from.IdxBuffer[static_cast<int>(c.IdxOffset + i)];
+      low = std::min(low, v);
+      high = std::max(high, v);
+    }
+    const int vertices = static_cast<int>(high - low + 1);
+    to.PushClipRect(ImVec2(c.ClipRect.x, c.ClipRect.y), ImVec2(c.ClipRect.z, c.ClipRect.w));
+    to.PushTextureID(c.TextureId);
+    to.PrimReserve(static_cast<int>(c.ElemCount), vertices);
+    const unsigned base = to._VtxCurrentIdx;
+    std::memcpy(to._VtxWritePtr, from.VtxBuffer.Data + c.VtxOffset + low, sizeof(ImDrawVert) * vertices);
+    for (unsigned i = 0; i < c.ElemCount; ++i)
+      to._IdxWritePtr[i] = static_cast<ImDrawIdx>(base + from.IdxBuffer[static_cast<int>(c.IdxOffset + i)] - low);
+    to._VtxWritePtr += vertices;
+    to._IdxWritePtr += c.ElemCount;
+    to._VtxCurrentIdx += static_cast<unsigned>(vertices);
+    to.PopTextureID();
+    to.PopClipRect();
+  }
+}
+
+const std::vector<bool>& InterfaceLayers::TilesFor(float width, float height) {
+  across_ = std::max(1, static_cast<int>(std::ceil(width / kTile)));
+  const int down = std::max(1, static_cast<int>(std::ceil(height / kTile)));
+  tiles_.assign(static_cast<std::size_t>(across_ * down), false);
+  for (const Box& b : stillBoxes_) {
+    const int x0 = std::clamp(static_cast<int>(b.min.x / kTile), 0, across_ - 1);
+    const int x1 = std::clamp(static_cast<int>((b.max.x - 1) / kTile), 0, across_ - 1);
+    const int y0 = std::clamp(static_cast<int>(b.min.y / kTile), 0, down - 1);
+    const int y1 = std::clamp(static_cast<int>((b.max.y - 1) / kTile), 0, down - 1);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) tiles_[static_cast<std::size_t>(y * across_ + x)] = true;
+  }
+  return tiles_;
+}
+
+}  // namespace tr

@@ -1,0 +1,64 @@
+#pragma once
+// Sorts the interface's elements, as they are drawn, into two layers: the ones that look
+// as they did last frame (the still layer, drawn once into a picture and copied while it
+// stays the same) and the ones that change (drawn every frame, over the copy). A still
+// element that overlaps a changing one drawn before it stays with the changing ones, so
+// the copy under them never covers what was meant to lie on top. Drawing with the
+// processor, the copy costs a fraction of the shapes, fringes and blends it stands for.
+
+#include <imgui.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace tr {
+
+class InterfaceLayers {
+ public:
+  static constexpr float kTile = 64.0f;  // the copy is laid in squares of this many points
+  // Frames an element must look the same before it joins the still layer: a read-out that
+  // changes every few frames stays with the changing ones instead of making the still
+  // layer be drawn again each time.
+  static constexpr int kSteadyFrames = 30;
+
+  // A new frame drawn over `window`, whose clip and flags the elements take.
+  void Begin(const ImDrawList& window);
+  // The list to draw the next element into.
+  ImDrawList& StartElement();
+  // The element drawn since StartElement, known by `key` from frame to frame: kept in the
+  // still layer or appended to `live`.
+  void EndElement(const void* key, ImDrawList& live);
+
+  const ImDrawList& still() const { return still_; }
+  bool stillEmpty() const { return still_.VtxBuffer.Size == 0; }
+  // Changes whenever the still layer would look different.
+  std::uint64_t stillHash() const { return stillHash_; }
+  // The squares (kTile points, from the origin) the still layer has drawn in, as flags
+  // in rows of tilesAcross(), for a display of `width` by `height` points.
+  const std::vector<bool>& TilesFor(float width, float height);
+  int tilesAcross() const { return across_; }
+
+ private:
+  struct Box {
+    ImVec2 min, max;
+  };
+  void Append(ImDrawList& to, const ImDrawList& from) const;
+
+  ImDrawList scratch_{ImGui::GetDrawListSharedData()};
+  ImDrawList still_{ImGui::GetDrawListSharedData()};
+  ImVec4 clip_{};
+  ImTextureID texture_{};
+  ImDrawListFlags flags_{};
+  struct Seen {
+    std::uint64_t hash = 0;
+    int sameFrames = 0;  // frames in a row it looked like this
+  };
+  std::unordered_map<const void*, Seen> lastSeen_, seen_;
+  std::vector<Box> liveBoxes_, stillBoxes_;
+  std::vector<bool> tiles_;
+  int across_ = 0;
+  std::uint64_t stillHash_ = 0;
+};
+
+}  // namespace tr

@@ -1,0 +1,116 @@
+// The interface's still and changing layers under a bare ImGui context: an element joins
+// the still layer only after looking the same for a while, leaves it the frame it
+// changes, never moves under something drawn before it that changes, and the squares
+// to copy cover what the still layer drew.
+
+#include "platform/ui/interface_layers.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <optional>
+#include <vector>
+
+namespace tr {
+namespace {
+
+class LayerFrames {
+ public:
+  LayerFrames() {
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1280, 720);
+    io.DeltaTime = 1.0f / 60.0f;
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    layers_.emplace();
+  }
+  ~LayerFrames() {
+    layers_.reset();
+    ImGui::DestroyContext();
+  }
+  LayerFrames(const LayerFrames&) = delete;
+  LayerFrames& operator=(const LayerFrames&) = delete;
+
+  struct Rect {
+    int key;
+    ImVec2 min, max;
+    ImU32 color;
+  };
+  // One frame of filled rectangles, each an element; returns the changing layer's corners.
+  int Frame(const std::vector<Rect>& rects) {
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+    ImGui::Begin("##test", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground);
+    ImDrawList& window = *ImGui::GetWindowDrawList();
+    layers().Begin(window);
+    const int before = window.VtxBuffer.Size;
+    for (const Rect& r : rects) {
+      layers().StartElement().AddRectFilled(r.min, r.max, r.color, 6.0f);
+      layers().EndElement(&keys_[static_cast<std::size_t>(r.key)], window);
+    }
+    const int live = window.VtxBuffer.Size - before;
+    ImGui::End();
+    ImGui::Render();
+    return live;
+  }
+  InterfaceLayers& layers() { return *layers_; }
+
+ private:
+  std::optional<InterfaceLayers> layers_;
+  int keys_[8] = {};
+};
+
+constexpr ImU32 kGrey = IM_COL32(60, 60, 80, 200), kRed = IM_COL32(200, 30, 30, 255);
+
+TEST(InterfaceLayers, AnElementJoinsTheStillLayerOnlyAfterLookingTheSameAndLeavesItWhenItChanges) {
+  LayerFrames f;
+  const std::vector<LayerFrames::Rect> panel{{0, {10, 10}, {200, 80}, kGrey}};
+  const int drawn = f.Frame(panel);
+  EXPECT_GT(drawn, 0);
+  for (int i = 0; i < InterfaceLayers::kSteadyFrames - 1; ++i) {
+    EXPECT_EQ(f.Frame(panel), drawn) << "frame " << i;
+    EXPECT_TRUE(f.layers().stillEmpty());
+  }
+  EXPECT_EQ(f.Frame(panel), 0);
+  EXPECT_FALSE(f.layers().stillEmpty());
+  const auto hash = f.layers().stillHash();
+  EXPECT_EQ(f.Frame(panel), 0);
+  EXPECT_EQ(f.layers().stillHash(), hash) << "the same still layer need not be drawn again";
+
+  // Changed, it is drawn with the changing ones at once.
+  EXPECT_EQ(f.Frame({{0, {10, 10}, {200, 80}, kRed}}), drawn);
+  EXPECT_TRUE(f.layers().stillEmpty());
+}
+
+TEST(InterfaceLayers, AStillElementOverAChangingOneDrawnBeforeItStaysOnTop) {
+  LayerFrames f;
+  // A read-out that changes every frame under a steady frame, and a steady panel apart.
+  const auto frame = [&](int i) {
+    return f.Frame({{0, {10, 10}, {100.0f + static_cast<float>(i % 2), 60}, kRed},
+                    {1, {50, 20}, {150, 70}, kGrey},
+                    {2, {600, 400}, {700, 500}, kGrey}});
+  };
+  int live = 0;
+  for (int i = 0; i <= InterfaceLayers::kSteadyFrames + 2; ++i) live = frame(i);
+  EXPECT_FALSE(f.layers().stillEmpty());
+  // The still layer holds only the panel apart: its squares, none of the read-out's.
+  const std::vector<bool>& tiles = f.layers().TilesFor(1280, 720);
+  const int across = f.layers().tilesAcross();
+  const auto tile = [&](float x, float y) {
+    return tiles[static_cast<std::size_t>(static_cast<int>(y / InterfaceLayers::kTile) * across +
+                                          static_cast<int>(x / InterfaceLayers::kTile))];
+  };
+  EXPECT_TRUE(tile(650, 450));
+  EXPECT_FALSE(tile(20, 20));
+  EXPECT_FALSE(tile(1000, 100));
+  // Read-out and the frame over it are both drawn live, in their order.
+  const int readoutAlone = f.Frame({{0, {10, 10}, {101, 60}, kRed}});
+  EXPECT_GT(live, readoutAlone);
+}
+
+}  // namespace
+}  // namespace tr
