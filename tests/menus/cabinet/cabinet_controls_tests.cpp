@@ -72,6 +72,25 @@ TEST(CabinetControls, TheServiceMenuIsWalkedWithTheStickAndTheStartButton) {
   EXPECT_EQ(folder.Bookkeeping()["coins_per_credit"], 2);
 }
 
+// The keyboard keeps its own ways on the service menu: an arrow moves the focus once (it
+// also steers, but the steering is not taken as the cabinet's stick), and Escape leaves
+// by EXIT rather than pressing the focused button as the start button would.
+TEST(CabinetControls, TheKeyboardOnTheServiceMenuMovesOnceAndEscapeLeaves) {
+  Script s;
+  s.At(2, "keyboard down Down").At(3, "keyboard up Down");
+  s.At(4, "dump focus");
+  s.At(5, "keyboard down Right").At(9, "keyboard up Right");
+  s.At(10, "dump focus");
+  s.At(11, "keyboard down Escape").At(12, "keyboard up Escape");
+  s.At(14, "dump scene").At(14, "dump object SettingsPage");
+  CabinetFolder folder;
+  CabinetRun r = folder.Run(s, {"--scene", std::to_string(kService)});
+  ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
+  EXPECT_EQ(Focus(r, 4), "SettingsButton");
+  EXPECT_EQ(Focus(r, 10), "SettingsButton") << "nothing lies right of it on the bookkeeping page";
+  EXPECT_EQ(r.SceneIndex(14), kAttract);
+}
+
 struct Hold {
   const char* what;
   bool openedByThisPress;  // the start press that opened the page is the one held
