@@ -145,47 +145,55 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct Way {
   const char* what;
+  bool won;    // else the clock runs out
   int pushes;  // to the right, from Ride again
   const char* focused;
   int scene;   // where start takes the rider
 };
 
-class CabinetWinPanel : public ::testing::TestWithParam<Way> {};
+class CabinetResultPanel : public ::testing::TestWithParam<Way> {};
 
-// A won cabinet course: during the ride start is the respawn; on the win panel the stick
-// picks Ride again or Menu and start leaves by it.
-TEST_P(CabinetWinPanel, TheStartButtonLeavesByTheFocusedButton) {
+// A cabinet course won or lost: during the ride start is the respawn; on the result panel
+// the stick picks Ride again or Menu and start leaves by it.
+TEST_P(CabinetResultPanel, TheStartButtonLeavesByTheFocusedButton) {
   const Way& w = GetParam();
-  constexpr long kRespawn = 60, kWon = 100, kPanel = 200;
+  constexpr long kRespawn = 60, kWon = 100;
+  // Won by passing the checkpoints; lost when the easy course's 50 s run out.
+  const long kPanel = w.won ? 200 : 2800;
+  const std::string panel = w.won ? "youWin" : "endoftime";
   Script s;
   s.StartButton(kRespawn);
   s.At(kRespawn + 2, "dump field Player/CarSelfRighting m_showing").At(kRespawn + 2, "dump focus");
-  for (int gate = 1; gate <= 3; ++gate) s.At(kWon, "activate checkpoint" + std::to_string(gate) + " 0");
-  s.At(kPanel, "dump object youWin").At(kPanel, "dump focus");
+  if (w.won) {
+    for (int gate = 1; gate <= 3; ++gate) s.At(kWon, "activate checkpoint" + std::to_string(gate) + " 0");
+  }
+  s.At(kPanel, "dump object " + panel).At(kPanel, "dump focus");
   for (int i = 0; i < w.pushes; ++i) Push(s, kPanel + 1 + 4 * i, 1);
   const long press = kPanel + 2 + 4 * w.pushes;
   s.At(press - 1, "dump focus");
   s.StartButton(press);
-  s.At(press + 3, "dump scene").At(press + 3, "dump object youWin");
+  s.At(press + 3, "dump scene").At(press + 3, "dump object " + panel);
   CabinetFolder folder;
   CabinetRun r = folder.Run(s, {"--scene", std::to_string(kEasyCourse)});
   ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
 
   EXPECT_EQ(r.Field(kRespawn + 2, "Player/CarSelfRighting", "m_showing"), true) << "the respawn during a ride";
   EXPECT_EQ(Focus(r, kRespawn + 2), "(none)");
-  ASSERT_TRUE(r.Active(kPanel, "youWin"));
-  EXPECT_EQ(Focus(r, kPanel), "WinRestartButton");
+  ASSERT_TRUE(r.Active(kPanel, panel));
+  EXPECT_EQ(Focus(r, kPanel), w.won ? "WinRestartButton" : "LossRestartButton");
   EXPECT_EQ(Focus(r, press - 1), w.focused);
   EXPECT_EQ(r.SceneIndex(press + 3), w.scene);
   if (w.scene == kEasyCourse) {
-    EXPECT_FALSE(r.Active(press + 3, "youWin")) << "the course again, from its start";
+    EXPECT_FALSE(r.Active(press + 3, panel)) << "the course again, from its start";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(RideAgainOrMenu, CabinetWinPanel,
-                         ::testing::Values(Way{"RideAgain", 0, "WinRestartButton", kEasyCourse},
-                                           Way{"Menu", 1, "WinMenuButton", kAttract},
-                                           Way{"RoundAgainToRideAgain", 2, "WinRestartButton", kEasyCourse}),
+INSTANTIATE_TEST_SUITE_P(RideAgainOrMenu, CabinetResultPanel,
+                         ::testing::Values(Way{"WonRideAgain", true, 0, "WinRestartButton", kEasyCourse},
+                                           Way{"WonMenu", true, 1, "WinMenuButton", kAttract},
+                                           Way{"WonRoundAgainToRideAgain", true, 2, "WinRestartButton", kEasyCourse},
+                                           Way{"LostRideAgain", false, 0, "LossRestartButton", kEasyCourse},
+                                           Way{"LostMenu", false, 1, "LossMenuButton", kAttract}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
