@@ -203,10 +203,12 @@ AXIS_HALF_WIDTH = 300
 DEAD_ZONE = 0.08  # the start screen's
 
 
-def service_button(name, operation, caption, place, parent=None, color=k.BLUE, size=26):
+def service_button(name, operation, caption, place, parent=None, color=k.BLUE, size=26, cancel=False):
+    fields = dict(k.look(color), onPress=[SERVICE_MENU + operation])
+    if cancel:
+        fields["cancel"] = True  # Escape, Backspace and a pad's B leave by it
     return {"name": name, **({"parent": parent} if parent else {}), "components": [
-        {"type": "UiButton", "fields": dict(k.look(color), onPress=[SERVICE_MENU + operation])}, place,
-        k.label(caption, size)]}
+        {"type": "UiButton", "fields": fields}, place, k.label(caption, size)]}
 
 
 def left_text(name, value, parent, place, size=24, color=k.WHITE, align="Left"):
@@ -291,6 +293,9 @@ def input_page():
              place=k.rect((0.5, 0), (700, 40), (0, bar_y + 72), pivot=(0.5, 0)), size=28),
         text("StuckText", "NO BUTTON STUCK", parent="InputPage",
              place=k.rect((0.5, 0), (760, 40), (0, bar_y + 124), pivot=(0.5, 0)), size=28, color=k.GOOD),
+        # Every cabinet button is under test here, so the start button leaves only by a hold.
+        text("InputLeaveText", "TO LEAVE THE TEST: HOLD START 2 S, THEN LET GO", parent="InputPage",
+             place=k.rect((0.5, 0), (760, 34), (0, bar_y + 170), pivot=(0.5, 0)), size=22, color=[0.8, 0.85, 0.95]),
     ]
     objects[0]["components"].append({"type": "CabinetInputTest", "fields": {
         "lamps": ["@Lamp%s/UiImage" % n for n, _ in INPUT_ROWS],
@@ -325,25 +330,37 @@ SERVICE_MENU_FIELDS = {
     "priceText": "@ServicePriceText/UiText",
 }
 
-PAGE_BUTTONS = [("BookButton", "ShowBookkeeping", "BOOKKEEPING", k.BLUE),
-                ("SettingsButton", "ShowSettings", "SETTINGS", k.BLUE),
-                ("InputTestButton", "ShowInputTest", "INPUT TEST", k.BLUE),
-                ("ResetButton", "AskReset", "RESET BOOKKEEPING", k.ORANGE),
-                ("ExitButton", "Leave", "EXIT", k.GREEN)]
+# Each page button with its page: the cabinet's stick walks the buttons in scene order,
+# so a page's own buttons come right after the button that opened it.
+PAGE_BUTTONS = [("BookButton", "ShowBookkeeping", "BOOKKEEPING", k.BLUE, book_page),
+                ("SettingsButton", "ShowSettings", "SETTINGS", k.BLUE, settings_page),
+                ("InputTestButton", "ShowInputTest", "INPUT TEST", k.BLUE, input_page),
+                ("ResetButton", "AskReset", "RESET BOOKKEEPING", k.ORANGE, reset_page),
+                ("ExitButton", "Leave", "EXIT", k.GREEN, list)]
+
+# The stick and the start button drive the menu; on the input test a held start leaves.
+CABINET_CONTROLS = {"type": "CabinetControls", "fields": {
+    "holdPage": "@InputPage", "holdLeave": "@BookButton/UiButton", "holdText": "@InputLeaveText/UiText"}}
+
+
+def page_buttons():
+    objects = []
+    for i, (name, op, caption, color, its_page) in enumerate(PAGE_BUTTONS):
+        objects.append(service_button(name, op, caption, k.rect((0, 0.5), (320, 66), (30, -190 + i * 84), pivot=(0, 0.5)),
+                                      color=color, cancel=name == "ExitButton"))
+        objects += its_page()
+    return objects
+
 
 SERVICE = [
     GLOBAL_CONTROL,
-    {"name": "ServiceMenu", "components": [{"type": "CabinetServiceMenu", "fields": SERVICE_MENU_FIELDS}]},
+    {"name": "ServiceMenu", "components": [{"type": "CabinetServiceMenu", "fields": SERVICE_MENU_FIELDS},
+                                           CABINET_CONTROLS]},
     {"name": "ServiceBackground", "components": [k.fill_rect(), k.panel([0.03, 0.04, 0.08], 1.0, 0, 0)]},
     text("ServiceTitle", "SERVICE MENU", place=k.rect((0, 0), (400, 60), (30, 20), pivot=(0, 0)), size=44,
          color=k.ACCENT),
-    *[service_button(name, op, caption, k.rect((0, 0.5), (320, 66), (30, -190 + i * 84), pivot=(0, 0.5)), color=color)
-      for i, (name, op, caption, color) in enumerate(PAGE_BUTTONS)],
     text("ServiceNotice", "", place=k.rect((0, 1), (320, 60), (30, -30), pivot=(0, 1)), size=20, color=k.GOOD),
-    *book_page(),
-    *settings_page(),
-    *input_page(),
-    *reset_page(),
+    *page_buttons(),
 ]
 
 

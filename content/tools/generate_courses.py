@@ -101,7 +101,12 @@ def main():
         objects = cb.landscape(control, **dict(params, **changes))
         if scene.startswith("cabinet"):
             objects = without_adverts(objects)
-        cb.write(scene, course_hud.layout(objects), scenes)
+        objects = course_hud.layout(objects)
+        if scene.startswith("cabinet"):
+            # The cabinet's stick and start button on the result panels; first in the scene,
+            # so that a start press taken by a panel's button is not also a respawn.
+            objects = [{"name": "CabinetControls", "components": [{"type": "CabinetControls"}]}] + objects
+        cb.write(scene, objects, scenes)
         road = cb.Road([tuple(o["position"]) for o in objects if o.get("parent") == "Route"])
         ys = [p[1] for p in road.pts]
         print("%-15s %5.0f m, heights %4.1f..%4.1f m, %d jumps, %d objects" % (

@@ -82,6 +82,12 @@ int RunHeadless(RunContext& ctx) {
   RunFacilities facilities(engine, ctx.prefs.File().parent_path());
 
   ScriptedKeyboard keyboard(LoadKeyboardBindings(ctx.prefs.File().parent_path(), engine.log()));
+  // The screens that ask the window what its keys hold ask the script's keyboard here.
+  engine.SetService<SdlInput>(&keyboard.mapping());
+  struct Unregister {
+    Engine& engine;
+    ~Unregister() { engine.SetService<SdlInput>(nullptr); }
+  } unregister{engine};
   std::optional<ScenarioRunner> runner;
   if (o.script) {
     runner.emplace(LoadScenario(*o.script), engine, ctx.prefs, ctx.out);

@@ -31,6 +31,8 @@ class ScriptedKeyboard {
   void Event(const SDL_Event& event, Engine& engine);
   // Once a frame, after the script's commands and before the engine's frame.
   void BeforeFrame(float dt, Engine& engine, InterfaceFocus& focus);
+  // The bindings as they stand, the keys held among them: what the window's input is.
+  SdlInput& mapping() { return mapping_; }
   // The first key bound to the action, by SDL's name ("" when there is none).
   std::string KeyFor(InputAction action) const;
 

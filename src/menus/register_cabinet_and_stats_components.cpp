@@ -1,3 +1,4 @@
+#include "menus/cabinet_controls.h"
 #include "menus/cabinet_input_test.h"
 #include "menus/cabinet_service.h"
 #include "menus/cabinet_service_menu.h"
@@ -18,6 +19,7 @@ void RegisterCabinetAndStatsComponents(ComponentRegistry& registry) {
   registry.Add<CabinetService>();
   registry.Add<CabinetServiceMenu>();
   registry.Add<CabinetInputTest>();
+  registry.Add<CabinetControls>();
   registry.Add<filmydoujemnego>();
   registry.Add<YourStats>();
   registry.Add<MuzykaKontroler>();

@@ -313,6 +313,15 @@ float SdlInput::Horizontal() const {
   return std::clamp(best, -1.0f, 1.0f);
 }
 
+bool SdlInput::SteeredByKeysOrController() const {
+  if (Held(InputAction::SteerLeft) || Held(InputAction::SteerRight)) return true;
+  if (bindings_.controllerStick.axis < 0 || controllers_.empty()) return false;
+  const auto device = controllerAxes_.find(controllers_.front());
+  if (device == controllerAxes_.end()) return false;
+  const auto value = device->second.find(bindings_.controllerStick.axis);
+  return value != device->second.end() && ShapeStick(value->second, bindings_.controllerStick) != 0.0f;
+}
+
 std::optional<Vector3> SdlInput::Accelerometer(TiltSource which) const {
   if (which == TiltSource::Sensor) return deviceAccel_;
   for (SDL_JoystickID id : controllers_) {

@@ -51,6 +51,11 @@ class SdlInput {
   bool Held(InputAction action) const;
   bool TakePressed(InputAction action);
 
+  // Whether the steering keys, the d-pad or the controller's stick (past its dead zone) are
+  // what moves "Horizontal" now, rather than the cabinet's stick: those move a menu's
+  // focus by themselves.
+  bool SteeredByKeysOrController() const;
+
   // Where this frame's acceleration came from (Sensor, Controller, Keys, Mouse or Off).
   TiltSource tiltInUse() const { return tiltInUse_; }
 

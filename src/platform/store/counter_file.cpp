@@ -11,12 +11,17 @@
 #include <vector>
 
 #include "platform/store/data_folder.h"
+#include "platform/store/side_files.h"
 #include "platform/store/store_error.h"
 
 namespace tr {
 namespace {
 
 namespace fs = std::filesystem;
+using side_files::Exists;
+using side_files::RemoveQuietly;
+using side_files::RemoveStaleTemporaries;
+using side_files::SideFile;
 
 constexpr std::int32_t kCounterApplicationId = 0x54524342;  // "TRCB"
 constexpr int kCounterFormat = 1;
@@ -24,22 +29,6 @@ constexpr int kCounterFormat = 1;
 // must not (what it could not store is stored with a later frame).
 constexpr int kOpenBusyMilliseconds = 2000;
 constexpr int kCommitBusyMilliseconds = 5;
-
-fs::path SideFile(const fs::path& file, std::string_view suffix) {
-  fs::path side = file;
-  side += suffix;
-  return side;
-}
-
-bool Exists(const fs::path& path) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
-}
-
-void RemoveQuietly(const fs::path& path) {
-  std::error_code error;
-  fs::remove(path, error);  // best effort: it may not be there
-}
 
 Database OpenConnection(const fs::path& path, int flags, const fs::path& named, const std::string& what) {
   sqlite3* raw = nullptr;
@@ -122,25 +111,6 @@ CounterFile::Values ReadRows(sqlite3* db, const fs::path& file, const std::strin
     values[nameText] = sqlite3_column_int64(rows.get(), 1);
   }
   return values;
-}
-
-// A program killed while it made the file leaves its temporary one behind
-// (FILE.new-PID and side files); those of processes that are gone are cleared away.
-void RemoveStaleTemporaries(const fs::path& file) {
-  const std::string prefix = file.filename().string() + ".new-";
-  std::error_code error;
-  std::vector<fs::path> stale;
-  for (fs::directory_iterator it(file.parent_path(), error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (name.rfind(prefix, 0) != 0) continue;
-    const std::string rest = name.substr(prefix.size());
-    pid_t pid = 0;
-    const auto [stop, parsed] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
-    if (parsed != std::errc() || pid <= 0 || (stop != rest.data() + rest.size() && *stop != '-')) continue;
-    if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM) continue;  // still being made
-    stale.push_back(it->path());
-  }
-  for (const fs::path& path : stale) RemoveQuietly(path);
 }
 
 }  // namespace

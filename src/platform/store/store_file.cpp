@@ -1,6 +1,7 @@
 #include "platform/store/store_file.h"
 
 #include "platform/store/data_folder.h"
+#include "platform/store/side_files.h"
 #include "platform/store/store_error.h"
 #include "platform/store/store_schema.h"
 
@@ -19,27 +20,15 @@ namespace tr {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path SideFile(const fs::path& file, std::string_view suffix) {
-  fs::path side = file;
-  side += suffix;
-  return side;
-}
-
-bool Exists(const fs::path& path) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
-}
+using side_files::Exists;
+using side_files::RemoveQuietly;
+using side_files::RemoveStaleTemporaries;
+using side_files::SideFile;
 
 bool IsNonEmpty(const fs::path& path) {
   std::error_code error;
   const auto size = fs::file_size(path, error);
   return !error && size > 0;
-}
-
-void RemoveQuietly(const fs::path& path) {
-  std::error_code error;
-  fs::remove(path, error);  // best effort: the file may simply not be there
 }
 
 // `named` is the file that messages name (the settings database, even while a
@@ -172,33 +161,6 @@ OpenedStoreFile OpenExistingFile(const fs::path& file, std::chrono::milliseconds
       }
     }
     throw;
-  }
-}
-
-// A game killed while it made its database leaves the temporary one behind
-// (FILE.new-PID and its journal); those of processes that are gone are cleared away.
-void RemoveStaleTemporaries(const fs::path& file) {
-  const std::string prefix = file.filename().string() + ".new-";
-  std::error_code error;
-  std::vector<fs::path> stale;
-  for (fs::directory_iterator it(file.parent_path(), error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (name.rfind(prefix, 0) != 0) {
-      continue;
-    }
-    const std::string rest = name.substr(prefix.size());
-    pid_t pid = 0;
-    const auto [stop, parsed] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
-    if (parsed != std::errc() || pid <= 0 || (stop != rest.data() + rest.size() && *stop != '-')) {
-      continue;
-    }
-    if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM) {
-      continue;  // still being made
-    }
-    stale.push_back(it->path());
-  }
-  for (const fs::path& path : stale) {
-    RemoveQuietly(path);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "platform/core/engine.h"
 #include "platform/ui/immediate_gui.h"
@@ -158,6 +159,18 @@ bool InterfaceFocus::Apply(UiCommand command, const InterfaceLayout& layout, Eng
     }
   }
   return false;
+}
+
+bool InterfaceFocus::Step(int by, const InterfaceLayout& layout) {
+  Settle(layout);
+  const std::optional<std::size_t> from = layout.IndexOf(focused_.get());
+  if (!from || !IsCandidate(layout, focused_.get())) return false;
+  const std::vector<std::size_t> candidates = Candidates(layout);
+  const auto count = static_cast<std::ptrdiff_t>(candidates.size());
+  const std::ptrdiff_t at = std::find(candidates.begin(), candidates.end(), *from) - candidates.begin();
+  const std::ptrdiff_t to = ((at + by) % count + count) % count;
+  focused_ = Ref<UiButton>(layout.elements()[candidates[static_cast<std::size_t>(to)]].button);
+  return true;
 }
 
 void InterfaceFocus::PointedAt(UiButton* button) {

@@ -49,6 +49,11 @@ class InterfaceFocus {
   // another meaning, such as the start button where no layer is up).
   bool Apply(UiCommand command, const InterfaceLayout& layout, Engine& engine);
 
+  // Moves the focus to the next reachable, focusable button in scene order (`by` 1) or to
+  // the one before it (-1), round from the last to the first: the way through a screen of
+  // a stick with one axis (the cabinet's). False when there is no focus to move.
+  bool Step(int by, const InterfaceLayout& layout);
+
   // The mouse pressed that button: the focus follows it when it is focusable.
   void PointedAt(UiButton* button);
 

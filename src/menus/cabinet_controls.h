@@ -1,0 +1,50 @@
+#pragma once
+// The cabinet's own controls on its screens that wait for a press (the service menu, a
+// course's result panels): the stick moves the menu focus, one button a push, and the
+// start button presses the focused button. During a ride nothing is focusable, so the
+// start button stays the respawn there.
+//
+// A page where every press is itself a test (the input test) takes neither: there the
+// start button held for 2 s and then let go (before the input test calls it stuck)
+// presses `holdLeave`, and `holdText` says so.
+//
+// A start press that a button took is not seen by the components after this one in the
+// frame: a scene puts this object first, so that pressing Ride again is not a respawn too.
+
+#include <optional>
+#include <string_view>
+
+#include "platform/core/component.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_text.h"
+
+namespace tr {
+
+class InputState;
+
+class CabinetControls : public ComponentOf<CabinetControls> {
+ public:
+  static constexpr std::string_view kTypeName = "CabinetControls";
+  static constexpr std::string_view kStartButton = "joystick button 3";
+  static constexpr std::string_view kStick = "Horizontal";
+  // As a pad's stick in the menus: pushed past this far moves the focus once, and it must
+  // come back inside the smaller value before it moves it again.
+  static constexpr float kStickPush = 0.6f;
+  static constexpr float kStickBack = 0.3f;
+  static constexpr double kLeaveHoldSeconds = 2.0;  // real time
+
+  Ref<SceneObject> holdPage;  // optional: the page whose presses are all tests
+  Ref<UiButton> holdLeave;    // the way off that page
+  Ref<UiText> holdText;       // optional: how to leave it, and how far the hold has come
+
+  void Describe(FieldBinder& b) override;
+  void OnFrame() override;
+
+ private:
+  void HoldToLeave(InputState& input);
+  int stick_ = 0;  // the stick's last direction: -1, 0, 1
+  std::optional<double> startDownAt_;  // when start went down on the hold page
+};
+
+}  // namespace tr
