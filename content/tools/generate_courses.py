@@ -76,14 +76,30 @@ CABINET = [
 ]
 
 
-def without_adverts(objects):
-    """A cabinet's ride is paid for with coins: its result panels leave without an advert."""
-    for o in objects:
+# Buttons that start the course again without a new credit: a cabinet leaves by Menu, and
+# the attract screen takes a credit left on to the start screen.
+CABINET_DROPS = {"RestartButton", "WinRestartButton", "LossRestartButton"}
+
+
+def for_cabinet(objects):
+    """A cabinet's ride is paid for with coins: its panels show no advert, and nothing on
+    them rides the course again for free."""
+    dropped = set(CABINET_DROPS)
+    for o in objects:  # a parent comes before its children
+        if o.get("parent") in dropped:
+            dropped.add(o["name"])
+    kept = [o for o in objects if o["name"] not in dropped]
+    for o in kept:
+        if o["name"] in ("WinMenuButton", "LossMenuButton"):  # alone on its panel: in the middle
+            for c in o["components"]:
+                if c["type"] == "UiRect":
+                    c["fields"]["offset"][0] = 0
+    for o in kept:
         for c in o.get("components", []):
             fields = c.get("fields", {})
             if "onPress" in fields:
                 fields["onPress"] = [op for op in fields["onPress"] if not op.split(".")[-1].startswith("ShowDefaultAd")]
-    return objects
+    return kept
 
 
 def build(name):
@@ -99,10 +115,9 @@ def main():
     for scene, base, changes in table:
         control, params = build(base)
         objects = cb.landscape(control, **dict(params, **changes))
-        if scene.startswith("cabinet"):
-            objects = without_adverts(objects)
         objects = course_hud.layout(objects)
         if scene.startswith("cabinet"):
+            objects = for_cabinet(objects)
             # The cabinet's stick and start button on the result panels; first in the scene,
             # so that a start press taken by a panel's button is not also a respawn.
             objects = [{"name": "CabinetControls", "components": [{"type": "CabinetControls"}]}] + objects

@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultPanelCase{"MenuAfterALostFirstRide", 0, true, "LossMenuButton", "interstitial", 0},
                       // A cabinet's ride is paid for: no advert on the way out, whatever the counter.
                       ResultPanelCase{"CabinetMenuAfterTheFirstRide", 0, false, "WinMenuButton", "none", 0, "cabinet", "2"},
-                      ResultPanelCase{"CabinetRideAgain", 1, false, "WinRestartButton", "none", 2, "cabinet", "2"}),
+                      ResultPanelCase{"CabinetMenuFromTheSecondRide", 1, false, "WinMenuButton", "none", 0, "cabinet", "2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

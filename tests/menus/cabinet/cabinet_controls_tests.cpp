@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct Way {
   const char* what;
   bool won;    // else the clock runs out
-  int pushes;  // to the right, from Ride again
+  int pushes;  // to the right
   const char* focused;
   int scene;   // where start takes the rider
 };
@@ -154,7 +154,8 @@ struct Way {
 class CabinetResultPanel : public ::testing::TestWithParam<Way> {};
 
 // A cabinet course won or lost: during the ride start is the respawn; on the result panel
-// the stick picks Ride again or Menu and start leaves by it.
+// start leaves by Menu, the one button there (riding again takes a new credit, from the
+// attract screen), and the stick has nothing else to pick.
 TEST_P(CabinetResultPanel, TheStartButtonLeavesByTheFocusedButton) {
   const Way& w = GetParam();
   constexpr long kRespawn = 60, kWon = 100;
@@ -180,7 +181,7 @@ TEST_P(CabinetResultPanel, TheStartButtonLeavesByTheFocusedButton) {
   EXPECT_EQ(r.Field(kRespawn + 2, "Player/CarSelfRighting", "m_showing"), true) << "the respawn during a ride";
   EXPECT_EQ(Focus(r, kRespawn + 2), "(none)");
   ASSERT_TRUE(r.Active(kPanel, panel));
-  EXPECT_EQ(Focus(r, kPanel), w.won ? "WinRestartButton" : "LossRestartButton");
+  EXPECT_EQ(Focus(r, kPanel), w.won ? "WinMenuButton" : "LossMenuButton");
   EXPECT_EQ(Focus(r, press - 1), w.focused);
   EXPECT_EQ(r.SceneIndex(press + 3), w.scene);
   if (w.scene == kEasyCourse) {
@@ -188,12 +189,11 @@ TEST_P(CabinetResultPanel, TheStartButtonLeavesByTheFocusedButton) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(RideAgainOrMenu, CabinetResultPanel,
-                         ::testing::Values(Way{"WonRideAgain", true, 0, "WinRestartButton", kEasyCourse},
-                                           Way{"WonMenu", true, 1, "WinMenuButton", kAttract},
-                                           Way{"WonRoundAgainToRideAgain", true, 2, "WinRestartButton", kEasyCourse},
-                                           Way{"LostRideAgain", false, 0, "LossRestartButton", kEasyCourse},
-                                           Way{"LostMenu", false, 1, "LossMenuButton", kAttract}),
+INSTANTIATE_TEST_SUITE_P(Menu, CabinetResultPanel,
+                         ::testing::Values(Way{"WonMenu", true, 0, "WinMenuButton", kAttract},
+                                           Way{"WonPushedStaysOnMenu", true, 2, "WinMenuButton", kAttract},
+                                           Way{"LostMenu", false, 0, "LossMenuButton", kAttract},
+                                           Way{"LostPushedStaysOnMenu", false, 1, "LossMenuButton", kAttract}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
