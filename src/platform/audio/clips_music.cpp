@@ -139,7 +139,7 @@ struct Section {
   int energy;                  // 0 pad and plucks, 1 with bass and drums, 2 with the lead and crashes
 };
 
-struct ThemeSpec {
+struct ThemeScore {
   double bpm;
   int tonic;  // MIDI note of the key's root, in the bass register
   bool minor;
@@ -150,16 +150,16 @@ struct ThemeSpec {
   float leadGain;
 };
 
-int ScaleNote(const ThemeSpec& spec, int degree) {
+int ScaleNote(const ThemeScore& score, int degree) {
   static constexpr std::array<int, 7> kMajor{0, 2, 4, 5, 7, 9, 11}, kMinor{0, 2, 3, 5, 7, 8, 10};
-  const auto& scale = spec.minor ? kMinor : kMajor;
+  const auto& scale = score.minor ? kMinor : kMajor;
   const int octave = degree >= 0 ? degree / 7 : (degree - 6) / 7;
-  return spec.tonic + 12 * octave + scale[static_cast<std::size_t>(degree - 7 * octave)];
+  return score.tonic + 12 * octave + scale[static_cast<std::size_t>(degree - 7 * octave)];
 }
 
-Chord ChordOn(const ThemeSpec& spec, int degree) {
-  return {ScaleNote(spec, degree) + 24, ScaleNote(spec, degree + 2) + 24, ScaleNote(spec, degree + 4) + 24,
-          ScaleNote(spec, degree + 6) + 24};
+Chord ChordOn(const ThemeScore& score, int degree) {
+  return {ScaleNote(score, degree) + 24, ScaleNote(score, degree + 2) + 24, ScaleNote(score, degree + 4) + 24,
+          ScaleNote(score, degree + 6) + 24};
 }
 
 int SectionIndex(char letter) {
@@ -176,29 +176,29 @@ struct Kit {
 };
 
 // The backing of one section, four bars from `origin` beats into `loop`.
-void Backing(Loop& loop, double origin, const ThemeSpec& spec, const Section& section, const Kit& kit) {
+void Backing(Loop& loop, double origin, const ThemeScore& score, const Section& section, const Kit& kit) {
   for (int bar = 0; bar < 4; ++bar) {
     const double b0 = origin + 4.0 * bar;
     const int degree = section.degrees[static_cast<std::size_t>(bar)];
-    const Chord chord = ChordOn(spec, degree);
-    const int root = ScaleNote(spec, degree);
+    const Chord chord = ChordOn(score, degree);
+    const int root = ScaleNote(score, degree);
     for (int note : chord) loop.Add(b0, Pad(note, loop.beats(4.0)), section.energy == 0 ? 0.11f : 0.07f);
     // Plucked chord tones: an arpeggio when calm, off-beat stabs when driving.
     const std::array<int, 8> arp{0, 1, 2, 3, 2, 1, 0, 2};
     for (int step = 0; step < 8; ++step) {
-      if (section.energy == 0 || spec.groove == Groove::Brushed || spec.groove == Groove::Shuffle) {
-        const double swing = spec.groove == Groove::Shuffle && step % 2 ? 0.16 : 0.0;
+      if (section.energy == 0 || score.groove == Groove::Brushed || score.groove == Groove::Shuffle) {
+        const double swing = score.groove == Groove::Shuffle && step % 2 ? 0.16 : 0.0;
         loop.Add(b0 + 0.5 * step + swing,
-                 Pluck(chord[arp[static_cast<std::size_t>(step)]] + 12, loop.beats(0.42), spec.pluckWidth), 0.13f);
+                 Pluck(chord[arp[static_cast<std::size_t>(step)]] + 12, loop.beats(0.42), score.pluckWidth), 0.13f);
       } else if (step % 2 == 1) {
         for (int k = 0; k < 3; ++k)
-          loop.Add(b0 + 0.5 * step, Pluck(chord[static_cast<std::size_t>(k)] + 12, loop.beats(0.3), spec.pluckWidth),
+          loop.Add(b0 + 0.5 * step, Pluck(chord[static_cast<std::size_t>(k)] + 12, loop.beats(0.3), score.pluckWidth),
                    0.07f);
       }
     }
     if (section.energy == 0) continue;
     // Bass and drums.
-    switch (spec.groove) {
+    switch (score.groove) {
       case Groove::Brushed:
         loop.Add(b0, Bass(root, loop.beats(1.4), 900.0), 0.5f);
         loop.Add(b0 + 1.5, Bass(root + 7, loop.beats(0.45), 900.0), 0.4f);
@@ -254,7 +254,7 @@ void Backing(Loop& loop, double origin, const ThemeSpec& spec, const Section& se
 
 // A lead melody over one occurrence of a section: chord tones on the strong beats,
 // steps of the scale between, a rhythm picked bar by bar; `random` makes each pass its own.
-void Melody(Loop& loop, double origin, const ThemeSpec& spec, const Section& section, Random& random) {
+void Melody(Loop& loop, double origin, const ThemeScore& score, const Section& section, Random& random) {
   static constexpr std::array<std::array<double, 4>, 4> kRhythms{
       {{1.0, 1.0, 1.0, 1.0}, {1.5, 0.5, 1.0, 1.0}, {0.5, 0.5, 1.0, 2.0}, {2.0, 1.0, 0.5, 0.5}}};
   int degree = section.degrees[0] + 7;
@@ -276,42 +276,42 @@ void Melody(Loop& loop, double origin, const ThemeSpec& spec, const Section& sec
       }
       const double length = std::min(rhythm[k], 4.0 - beat);
       if (!(bar == 3 && k == rhythm.size() - 1 && random.Uniform() < 0.5f))  // breathe now and then
-        loop.Add(origin + 4.0 * bar + beat, Lead(ScaleNote(spec, degree) + 24, loop.beats(length * 0.92)),
-                 spec.leadGain);
+        loop.Add(origin + 4.0 * bar + beat, Lead(ScaleNote(score, degree) + 24, loop.beats(length * 0.92)),
+                 score.leadGain);
       beat += length;
     }
   }
 }
 
-Signal Theme(const ThemeSpec& spec, Random& random) {
+Signal Theme(const ThemeScore& score, Random& random) {
   const int sectionBeats = 16;
-  const auto count = static_cast<int>(spec.form.size());
-  Loop song(spec.bpm, sectionBeats * count);
+  const auto count = static_cast<int>(score.form.size());
+  Loop song(score.bpm, sectionBeats * count);
   const Kit kit{Kick(random), Snare(random), Cymbal(random, 0.03), Cymbal(random, 0.12), Cymbal(random, 0.6)};
   // Each kind of section once, then copied wherever the form has it.
   std::array<Signal, 4> backing;
   std::array<bool, 4> used{};
-  for (char letter : spec.form) used[static_cast<std::size_t>(SectionIndex(letter))] = true;
+  for (char letter : score.form) used[static_cast<std::size_t>(SectionIndex(letter))] = true;
   for (std::size_t s = 0; s < backing.size(); ++s) {
     if (!used[s]) continue;
     // Rendered into a loop of two sections so the tails of its last bar have room.
-    Loop one(spec.bpm, sectionBeats * 2);
-    Backing(one, 0.0, spec, spec.sections[s], kit);
+    Loop one(score.bpm, sectionBeats * 2);
+    Backing(one, 0.0, score, score.sections[s], kit);
     backing[s] = one.Take();
   }
   Signal out = song.Take();
   const std::size_t sectionSamples = out.size() / static_cast<std::size_t>(count);
-  Loop extras(spec.bpm, sectionBeats * count);
+  Loop extras(score.bpm, sectionBeats * count);
   for (int i = 0; i < count; ++i) {
-    const char letter = spec.form[static_cast<std::size_t>(i)];
-    const Section& section = spec.sections[static_cast<std::size_t>(SectionIndex(letter))];
+    const char letter = score.form[static_cast<std::size_t>(i)];
+    const Section& section = score.sections[static_cast<std::size_t>(SectionIndex(letter))];
     AddWrapped(out, backing[static_cast<std::size_t>(SectionIndex(letter))],
                sectionSamples * static_cast<std::size_t>(i));
     const double origin = static_cast<double>(sectionBeats * i);
-    if (section.energy >= 1 && letter != 'I') Melody(extras, origin, spec, section, random);
+    if (section.energy >= 1 && letter != 'I') Melody(extras, origin, score, section, random);
     if (section.energy >= 2) extras.Add(origin, kit.crash, 0.12f);
     // A fill into a change of section.
-    const char next = spec.form[static_cast<std::size_t>((i + 1) % count)];
+    const char next = score.form[static_cast<std::size_t>((i + 1) % count)];
     if (next != letter && section.energy >= 1)
       for (int k = 0; k < 4; ++k)
         extras.Add(origin + 15.0 + 0.25 * k, kit.snare, 0.12f + 0.05f * static_cast<float>(k));
@@ -324,7 +324,7 @@ Signal Theme(const ThemeSpec& spec, Random& random) {
 // The themes by clip name.
 struct NamedTheme {
   std::string_view clip;
-  ThemeSpec spec;
+  ThemeScore score;
 };
 
 const std::array<NamedTheme, 8>& Themes() {
@@ -413,10 +413,10 @@ const std::array<NamedTheme, 8>& Themes() {
   return kThemes;
 }
 
-const ThemeSpec& SpecFor(std::string_view clip) {
+const ThemeScore& ScoreFor(std::string_view clip) {
   for (const NamedTheme& t : Themes())
-    if (t.clip == clip) return t.spec;
-  return Themes()[0].spec;
+    if (t.clip == clip) return t.score;
+  return Themes()[0].score;
 }
 
 }  // namespace
@@ -425,19 +425,19 @@ double MusicSeconds(std::string_view clip) {
   for (const NamedTheme& t : Themes())
     if (t.clip == clip) {
       // Exactly the length Theme() makes: whole sections of sixteen beats.
-      const double beats = 16.0 * static_cast<double>(t.spec.form.size());
-      return static_cast<double>(Samples(beats * 60.0 / t.spec.bpm)) / kSampleRate;
+      const double beats = 16.0 * static_cast<double>(t.score.form.size());
+      return static_cast<double>(Samples(beats * 60.0 / t.score.bpm)) / kSampleRate;
     }
   return 0.0;
 }
 
-Signal MusicMenu(Random& random) { return Theme(SpecFor("music-menu"), random); }
-Signal MusicRide(Random& random) { return Theme(SpecFor("music-ride"), random); }
-Signal MusicMeadow(Random& random) { return Theme(SpecFor("music-meadow"), random); }
-Signal MusicValley(Random& random) { return Theme(SpecFor("music-valley"), random); }
-Signal MusicMountain(Random& random) { return Theme(SpecFor("music-mountain"), random); }
-Signal MusicVillage(Random& random) { return Theme(SpecFor("music-village"), random); }
-Signal MusicCity(Random& random) { return Theme(SpecFor("music-city"), random); }
-Signal MusicAttract(Random& random) { return Theme(SpecFor("music-attract"), random); }
+Signal MusicMenu(Random& random) { return Theme(ScoreFor("music-menu"), random); }
+Signal MusicRide(Random& random) { return Theme(ScoreFor("music-ride"), random); }
+Signal MusicMeadow(Random& random) { return Theme(ScoreFor("music-meadow"), random); }
+Signal MusicValley(Random& random) { return Theme(ScoreFor("music-valley"), random); }
+Signal MusicMountain(Random& random) { return Theme(ScoreFor("music-mountain"), random); }
+Signal MusicVillage(Random& random) { return Theme(ScoreFor("music-village"), random); }
+Signal MusicCity(Random& random) { return Theme(ScoreFor("music-city"), random); }
+Signal MusicAttract(Random& random) { return Theme(ScoreFor("music-attract"), random); }
 
 }  // namespace tr::clips
