@@ -1,6 +1,5 @@
 #include "app/on_screen_actions.h"
 
-#include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/input/input_state.h"
@@ -15,10 +14,6 @@ constexpr std::string_view kThrottle = "OblusgaGazu.Gaz";
 constexpr std::string_view kStartKey = "joystick button 3";
 constexpr std::string_view kLeftArrow = "OblusgaGazu.Lewo";
 constexpr std::string_view kRightArrow = "OblusgaGazu.Prawo";
-// A stick pushed past this far moves the focus once; it must come back inside the
-// smaller value before it moves it again.
-constexpr float kStickPush = 0.6f;
-constexpr float kStickBack = 0.3f;
 
 InterfaceLayout LayoutNow(Engine& engine, const InterfaceFocus& focus) {
   const Screen screen = Screen::Of(engine);
@@ -56,14 +51,7 @@ std::optional<UiCommand> MenuKeys::Of(const SDL_Event& e) {
       if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) return std::nullopt;
       const bool x = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
       const float v = static_cast<float>(e.caxis.value) / 32767.0f;
-      int& last = stick_[x ? 0 : 1];
-      if (std::fabs(v) < kStickBack) {
-        last = 0;
-        return std::nullopt;
-      }
-      const int now = v >= kStickPush ? 1 : v <= -kStickPush ? -1 : last;
-      if (now == last) return std::nullopt;
-      last = now;
+      const int now = stick_[x ? 0 : 1].Feed(v);
       if (now == 0) return std::nullopt;
       if (x) return now > 0 ? UiCommand::Right : UiCommand::Left;
       return now > 0 ? UiCommand::Down : UiCommand::Up;

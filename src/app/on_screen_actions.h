@@ -22,6 +22,7 @@
 #include "platform/core/missing_reference.h"
 #include "platform/input/sdl_input.h"
 #include "platform/ui/interface_focus.h"
+#include "platform/ui/stick_push.h"
 #include "platform/ui/ui_button.h"
 
 namespace tr {
@@ -34,7 +35,7 @@ class MenuKeys {
   std::optional<UiCommand> Of(const SDL_Event& event);
 
  private:
-  std::array<int, 2> stick_{};  // the left stick's last direction on x and y: -1, 0, 1
+  std::array<StickPush, 2> stick_{};  // the left stick on x and y
 };
 
 class OnScreenActions {

@@ -1,6 +1,5 @@
 #include "menus/cabinet_controls.h"
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -16,10 +15,8 @@ namespace tr {
 
 void CabinetControls::OnFrame() {
   InputState& input = InputOf(engine());
-  const float v = input.GetAxisRaw(kStick);
-  const int direction = std::fabs(v) < kStickBack ? 0 : v >= kStickPush ? 1 : v <= -kStickPush ? -1 : stick_;
-  const bool pushed = direction != 0 && direction != stick_;
-  stick_ = direction;
+  const int direction = stick_.Feed(input.GetAxisRaw(kStick));
+  const bool pushed = direction != 0;
 
   if (holdPage && holdPage->activeSelf()) {
     HoldToLeave(input);

@@ -16,6 +16,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
+#include "platform/ui/stick_push.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
 
@@ -28,10 +29,6 @@ class CabinetControls : public ComponentOf<CabinetControls> {
   static constexpr std::string_view kTypeName = "CabinetControls";
   static constexpr std::string_view kStartButton = "joystick button 3";
   static constexpr std::string_view kStick = "Horizontal";
-  // As a pad's stick in the menus: pushed past this far moves the focus once, and it must
-  // come back inside the smaller value before it moves it again.
-  static constexpr float kStickPush = 0.6f;
-  static constexpr float kStickBack = 0.3f;
   static constexpr double kLeaveHoldSeconds = 2.0;  // real time
 
   Ref<SceneObject> holdPage;  // optional: the page whose presses are all tests
@@ -43,7 +40,7 @@ class CabinetControls : public ComponentOf<CabinetControls> {
 
  private:
   void HoldToLeave(InputState& input);
-  int stick_ = 0;  // the stick's last direction: -1, 0, 1
+  StickPush stick_;  // as a pad's stick in the menus
   std::optional<double> startDownAt_;  // when start went down on the hold page
 };
 
