@@ -400,9 +400,12 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   };
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  // The view mirrors Z, which flips the winding; the shapes are closed and cheap enough
-  // that culling buys little.
-  glDisable(GL_CULL_FACE);
+  // The shapes are closed and wound one way (ShapeGeometry), so the faces turned away are
+  // skipped before a software rasteriser sets them up. The view mirrors Z, which turns
+  // the outward winding clockwise on screen.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
   glDisable(GL_BLEND);
 
   // Shapes: the ones that never move in one buffer, the moving ones streamed.
@@ -436,6 +439,8 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     DrawRuns(*staticBatch_, visibleWide_);
   }
 
+  // The ground is seen from above only, and glass and smoke from both sides.
+  glDisable(GL_CULL_FACE);
   // The ground after the shapes and the road before the terrain, so hidden pixels are
   // refused by the depth test before they are shaded.
   use(road, 0.0f);

@@ -1,6 +1,7 @@
 #include "platform/render/shape_geometry.h"
 
 #include <cmath>
+#include <utility>
 
 namespace tr {
 
@@ -95,8 +96,8 @@ std::vector<Vertex> Can(int segments = 20) {
                segments);
 }
 
-// A lathe about Y turned to spin about X: (x, y, z) -> (y, x, z) keeps the winding mirrored,
-// which does not matter without culling.
+// A lathe about Y turned to spin about X: (x, y, z) -> (y, x, z) mirrors the winding, which
+// FaceOutward puts right.
 std::vector<Vertex> Tyre(int segments = 24) {
   // Outer radius 0.5, width 1 (the placement scales it to the wheel).
   std::vector<Vertex> v = Lathe({{0.0f, -0.40f, kHubCentre},
@@ -168,6 +169,17 @@ bool Same(const Vertex& a, const Vertex& b) {
          (a.normal - b.normal).sqrMagnitude() < 1e-10f;
 }
 
+// Turns every triangle to wind the same way about its outward normal, so the renderer
+// can skip the faces turned away from the camera. The shapes above are written for
+// reading, not for a consistent winding.
+void FaceOutward(std::vector<Vertex>& triangles) {
+  for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    const Vector3 a = triangles[t].position, b = triangles[t + 1].position, c = triangles[t + 2].position;
+    const Vector3 outward = triangles[t].normal + triangles[t + 1].normal + triangles[t + 2].normal;
+    if (Vector3::Dot(Vector3::Cross(b - a, c - a), outward) < 0.0f) std::swap(triangles[t + 1], triangles[t + 2]);
+  }
+}
+
 // Shares equal corners and drops triangles with no area (a lathe's caps and tips make
 // them), so each corner is transformed once.
 template <typename Mesh>
@@ -197,13 +209,18 @@ ShapeGeometry::ShapeGeometry() {
   units_[static_cast<std::size_t>(UnitShape::Can)] = Can();
   units_[static_cast<std::size_t>(UnitShape::Tyre)] = Tyre();
   units_[static_cast<std::size_t>(UnitShape::Arrow)] = Arrow();
+  for (auto& unit : units_) FaceOutward(unit);
   for (std::size_t i = 0; i < units_.size(); ++i) fine_[i] = Share<Indexed>(units_[i]);
   coarse_ = fine_;
-  coarse_[static_cast<std::size_t>(UnitShape::Cylinder)] = Share<Indexed>(Cylinder(8));
-  coarse_[static_cast<std::size_t>(UnitShape::Sphere)] = Share<Indexed>(Sphere(5, 8));
-  coarse_[static_cast<std::size_t>(UnitShape::Cone)] = Share<Indexed>(Cone(8));
-  coarse_[static_cast<std::size_t>(UnitShape::Can)] = Share<Indexed>(Can(8));
-  coarse_[static_cast<std::size_t>(UnitShape::Tyre)] = Share<Indexed>(Tyre(10));
+  auto coarse = [this](UnitShape shape, std::vector<Vertex> triangles) {
+    FaceOutward(triangles);
+    coarse_[static_cast<std::size_t>(shape)] = Share<Indexed>(triangles);
+  };
+  coarse(UnitShape::Cylinder, Cylinder(8));
+  coarse(UnitShape::Sphere, Sphere(5, 8));
+  coarse(UnitShape::Cone, Cone(8));
+  coarse(UnitShape::Can, Can(8));
+  coarse(UnitShape::Tyre, Tyre(10));
 }
 
 Vector3 PartColor(UnitShape shape, int part, Vector3 color) {
@@ -245,6 +262,8 @@ void ShapeGeometry::Append(const DrawShape& shape, MeshVertices& out) const {
     out.push_back({p.position + r * Vector3::Scale(v.position, s), (r * Vector3::Scale(v.normal, inverse)).normalized(),
                    color, shape.alpha, glow});
   }
+  if (s.x * s.y * s.z < 0.0f)  // a mirrored shape winds the other way
+    for (auto t = out.size() - unit.size(); t + 2 < out.size(); t += 3) std::swap(out[t + 1], out[t + 2]);
 }
 
 }  // namespace tr
@@ -267,7 +286,10 @@ void ShapeGeometry::AppendIndexed(const DrawShape& shape, ShapeDetail detail, Me
     out.push_back({p.position + r * Vector3::Scale(v.position, s), (r * Vector3::Scale(v.normal, inverse)).normalized(),
                    PartColor(shape.shape, v.part, shape.color), shape.alpha, glow});
   indices.reserve(indices.size() + unit.indices.size());
+  const std::size_t firstIndex = indices.size();
   for (std::uint32_t k : unit.indices) indices.push_back(base + k);
+  if (s.x * s.y * s.z < 0.0f)  // a mirrored shape winds the other way
+    for (auto t = firstIndex; t + 2 < indices.size(); t += 3) std::swap(indices[t + 1], indices[t + 2]);
 }
 
 }  // namespace tr

@@ -79,6 +79,41 @@ TEST_F(DrawListTest, ShapeCornersLandWhereTheObjectFramePutsThem) {
       }
 }
 
+// The renderer skips faces turned away from the camera, so a triangle wound the wrong way
+// is a hole in the picture: every face must wind the same way about its outward normal,
+// at both details and for a mirrored placement too.
+TEST(ShapeGeometryTest, EveryFaceWindsOutwardAtBothDetailsAndWhenMirrored) {
+  const ShapeGeometry geometry;
+  const Quaternion turned = Quaternion::Euler(30, 50, 10);
+  for (int k = 0; k < kUnitShapeCount; ++k)
+    for (ShapeDetail detail : {ShapeDetail::Fine, ShapeDetail::Coarse})
+      for (Vector3 scale : {Vector3{1, 2, 3}, Vector3{-1, 2, 3}, Vector3{-2, -1, -0.5f}}) {
+        const DrawShape shape{static_cast<UnitShape>(k), {{4, 1, -2}, turned, scale}};
+        MeshVertices vertices;
+        std::vector<std::uint32_t> indices;
+        geometry.AppendIndexed(shape, detail, vertices, indices);
+        ASSERT_FALSE(indices.empty());
+        int wrong = 0;
+        for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+          const MeshVertex &a = vertices[indices[t]], &b = vertices[indices[t + 1]], &c = vertices[indices[t + 2]];
+          const Vector3 face = Vector3::Cross(b.position - a.position, c.position - a.position);
+          if (Vector3::Dot(face, a.normal + b.normal + c.normal) <= 0.0f) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << "shape " << k << (detail == ShapeDetail::Fine ? " fine" : " coarse") << " scale "
+                            << scale.x << "," << scale.y << "," << scale.z;
+        // The unindexed form, used for glass, winds the same way.
+        MeshVertices flat;
+        geometry.Append(shape, flat);
+        for (std::size_t t = 0; t + 2 < flat.size(); t += 3) {
+          const Vector3 face = Vector3::Cross(flat[t + 1].position - flat[t].position, flat[t + 2].position - flat[t].position);
+          if (face.sqrMagnitude() > 1e-12f) {
+            EXPECT_GT(Vector3::Dot(face, flat[t].normal + flat[t + 1].normal + flat[t + 2].normal), 0.0f)
+                << "unindexed shape " << k;
+          }
+        }
+      }
+}
+
 TEST_F(DrawListTest, ObjectsThatAreNotLiveAndSwitchedOffShapesAreNotDrawn) {
   Shaped("shown", {0, 0, 0}, {1, 0, 0});
   Shaped("off", {0, 0, 1}, {0, 1, 0}).SetActive(false);
