@@ -117,9 +117,12 @@ def _valley(out, road, land, half_width, rand, river, avoid):
     (fx, fy, fz), fyaw = road.beside(river["ford"], 0)
     out.append({"name": "Ford", "position": [_r(fx), _r(fy + 0.8), _r(fz)], "rotation": [0, _r(fyaw), 0],
                 "components": [comp("BoxCollider", size=[2 * half_width + 4, 2.5, 2 * hw + 2], isTrigger=True),
-                               comp("WaterVolume", drag=0.45, surface=_r(level), splash="@Splash")]})
-    # Spray thrown up either side of the wheels and a wash round the vehicle.
+                               comp("WaterVolume", drag=0.45, surface=_r(level), splash="@Splash",
+                                    splashClip="splash")]})
+    # Spray thrown up either side of the wheels and a wash round the vehicle, heard as
+    # the water churned (the ford turns its volume with the speed).
     out.append({"name": "Splash", "active": False, "components": [
+        comp("AudioSource", clip="water-wash", loop=True, minDistance=5, maxDistance=150, dopplerLevel=0),
         shape("Cylinder", (3.4, 0.25, 4.4), (0, 0.1, 0), (0.9, 0.95, 1.0), glow=True, alpha=0.45),
         shape("Cone", (0.9, 1.6, 0.7), (-1.1, 0.7, 0.9), (0.95, 0.98, 1.0), glow=True, alpha=0.45, rotation=[0, 0, 25]),
         shape("Cone", (0.9, 1.6, 0.7), (1.1, 0.7, 0.9), (0.95, 0.98, 1.0), glow=True, alpha=0.45, rotation=[0, 0, -25]),

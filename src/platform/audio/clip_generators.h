@@ -28,6 +28,8 @@ Signal Jump(Random& random);
 Signal Landing(Random& random);
 Signal RisingAir(Random& random);
 Signal Impact(Random& random);
+Signal Splash(Random& random);
+Signal WaterWash(Random& random);  // a loop
 
 // Pickups, menus and the cabinet (clips_interface.cpp).
 Signal Coin(Random& random);

@@ -29,6 +29,8 @@ constexpr std::array kRecipes{
     Recipe{{"landing", ClipKind::OneShot}, 0.9f, clips::Landing},
     Recipe{{"rising-air", ClipKind::OneShot}, 0.9f, clips::RisingAir},
     Recipe{{"impact", ClipKind::OneShot}, 0.95f, clips::Impact},
+    Recipe{{"splash", ClipKind::OneShot}, 0.9f, clips::Splash},
+    Recipe{{"water-wash", ClipKind::Loop}, 0.8f, clips::WaterWash},
     Recipe{{"coin", ClipKind::OneShot}, 0.8f, clips::Coin},
     Recipe{{"can-pickup", ClipKind::OneShot}, 0.8f, clips::CanPickup},
     Recipe{{"insert-coin", ClipKind::OneShot}, 0.8f, clips::InsertCoin},

@@ -1,4 +1,5 @@
-// One-shot cues of the ride: brake squeals, boost, jump cry, landing, rising air, impact.
+// Cues of the ride: brake squeals, boost, jump cry, landing, rising air, impact, and the
+// ford's water: the splash of riding in and the wash that loops while wheels churn it.
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +64,17 @@ Signal Thump(double startHz, double endHz, double fall, double decay, double len
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = Seconds(i);
     out[i] = static_cast<float>(osc.Sine(Glide(t, startHz, endHz, fall)) * std::exp(-t / decay));
+  }
+  return out;
+}
+
+// A water drop or bubble: a short sine whose pitch climbs as the cavity closes.
+Signal Bubble(double hz, double decay) {
+  Oscillator osc;
+  Signal out(Samples(decay * 5.0));
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const double t = Seconds(i);
+    out[i] = static_cast<float>(osc.Sine(Glide(t, hz, hz * 1.7, decay * 3.0)) * std::exp(-t / decay));
   }
   return out;
 }
@@ -171,6 +183,55 @@ Signal Impact(Random& random) {
     AddAt(out, Click(random, random.Between(800.0f, 3000.0f), 0.006, 3.0), Samples(at), 1.2f);
   }
   out.resize(Samples(length));
+  return out;
+}
+
+Signal Splash(Random& random) {
+  // Riding into water: the slap of the bow wave, a sheet of spray thrown up that
+  // falls back as a hiss, and drops landing for most of a second after.
+  const double length = 1.3;
+  Signal out = Thump(110.0, 50.0, 0.1, 0.07, length);
+  Scale(out, 0.5f);
+  Biquad slap(Biquad::Shape::LowPass, 900.0, 0.8);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out[i] += 0.9f * static_cast<float>(std::exp(-Seconds(i) / 0.05)) * slap.Process(random.Bipolar());
+  }
+  Signal spray = NoiseSweep(
+      random, length, 0.7, [](double t) { return Glide(t, 4500.0, 1400.0, 0.9); },
+      [](double t) { return std::min(1.0, t / 0.03) * std::exp(-t / 0.32); });
+  AddAt(out, spray, 0, 1.1f);
+  for (int k = 0; k < 70; ++k) {
+    const double at = 0.03 + 0.9 * std::pow(random.Uniform(), 1.6);
+    const float level = static_cast<float>(0.35 * std::exp(-at / 0.45)) * random.Between(0.3f, 1.0f);
+    AddAt(out, Bubble(random.Between(700.0f, 2600.0f), random.Between(0.006f, 0.018f)), Samples(at), level);
+  }
+  out.resize(Samples(length));
+  return out;
+}
+
+Signal WaterWash(Random& random) {
+  // Water churned by wheels, for as long as they turn in it: a rushing band with a
+  // rumble under it, surging four times a loop as the tyres throw it, and bubbles
+  // bursting throughout. Every part repeats with the loop's 3 s.
+  const std::size_t n = Samples(3.0);
+  Biquad rushBand(Biquad::Shape::BandPass, 650.0, 0.6);
+  Signal rush = FilterPeriodic(PeriodicNoise(n, random), rushBand);
+  Biquad rumbleBand(Biquad::Shape::LowPass, 180.0, 0.7);
+  Signal rumble = FilterPeriodic(PeriodicNoise(n, random), rumbleBand);
+  Biquad hissBand(Biquad::Shape::BandPass, 3200.0, 0.9);
+  Signal hiss = FilterPeriodic(PeriodicNoise(n, random), hissBand);
+  const double p1 = kTwoPi * random.Uniform(), p2 = kTwoPi * random.Uniform();
+  Signal out(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double x = static_cast<double>(i) / static_cast<double>(n);
+    const double surge = 1.0 + 0.35 * std::sin(kTwoPi * 4.0 * x + p1) + 0.15 * std::sin(kTwoPi * 7.0 * x + p2);
+    out[i] = static_cast<float>(surge * (rush[i] + 0.5 * hiss[i]) + 1.3 * rumble[i]);
+  }
+  for (int k = 0; k < 140; ++k) {
+    const std::size_t at = static_cast<std::size_t>(random.Uniform() * static_cast<float>(n));
+    AddWrapped(out, Bubble(random.Between(400.0f, 1800.0f), random.Between(0.008f, 0.025f)), at,
+               random.Between(0.05f, 0.25f));
+  }
   return out;
 }
 

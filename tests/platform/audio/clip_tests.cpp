@@ -43,6 +43,8 @@ constexpr ExpectedClip kExpected[] = {
     {"landing", 0.2, 1.5},
     {"rising-air", 0.5, 3.0},
     {"impact", 0.2, 1.5},
+    {"splash", 0.5, 2.0},
+    {"water-wash", 2.0, 8.0},
     {"coin", 0.2, 1.0},
     {"can-pickup", 0.3, 1.5},
     {"insert-coin", 0.5, 3.0},
@@ -167,6 +169,20 @@ TEST_F(ClipLibraryTest, ClipsSoundLikeTheirNames) {
   };
   EXPECT_GT(centroid("engine-low-accel"), 1.3 * centroid("engine-low-decel"));
   EXPECT_GT(centroid("engine-high-accel"), 1.3 * centroid("engine-high-decel"));
+
+  // Riding into water is a burst that dies away; the wash behind it holds its level.
+  const auto level = [&](const char* name, double from, double to) {
+    const AudioClip& clip = library().Get(name);
+    return testing::Rms(ToFloat(clip.samples), static_cast<std::size_t>(from * clip.sampleRate),
+                        static_cast<std::size_t>(to * clip.sampleRate));
+  };
+  EXPECT_GT(level("splash", 0.0, 0.3), 4.0 * level("splash", 0.8, 1.1));
+  for (double at = 0.5; at < 3.0; at += 0.5) {
+    SCOPED_TRACE("water-wash at " + std::to_string(at) + " s");
+    const double ratio = level("water-wash", at - 0.5, at) / level("water-wash", at, at + 0.5);
+    EXPECT_GT(ratio, 0.6);
+    EXPECT_LT(ratio, 1.0 / 0.6);
+  }
 }
 
 TEST(WavFileTest, WritesAMonoPcmFileThatReadsBack) {
