@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/auto_preset.h"
 #include "app/autopilot.h"
 #include "app/frame_figures.h"
 #include "app/game_window.h"
@@ -132,12 +134,17 @@ int RunWindow(RunContext& ctx) {
   std::optional<ScenarioRunner> runner;
   if (o.script) runner.emplace(LoadScenario(*o.script), engine, ctx.prefs, ctx.out);
   LoadFirstScene(engine, ctx);
+  const bool softwareRenderer = [] {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name && IsSoftwareRenderer(name);
+  }();
+  AutoPreset autoPreset(softwareRenderer);
   if (settings.graphics.autoPreset) {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const bool software = name && IsSoftwareRenderer(name);
-    settings.graphics.render.preset = software ? GraphicsPreset::Low : GraphicsPreset::High;
-    log.Line(std::string("graphics: ") + (name ? name : "unknown renderer") + ", " + (software ? "low" : "high") +
-             " preset (set preset in settings.ini to choose)");
+    settings.graphics.render.preset = autoPreset.preset();
+    log.Line(std::string("graphics: ") + (name ? name : "unknown renderer") + ", high preset" +
+             (softwareRenderer ? ", low if its frames do not keep up" : "") +
+             " (set preset in settings.ini to choose)");
   }
   GlRenderer renderer(log, settings.graphics.render);
 
@@ -153,10 +160,7 @@ int RunWindow(RunContext& ctx) {
   // live devices would overwrite it every frame. Keys and buttons still reach the game.
   const bool liveAxes = !(runner && runner->setsAxes()) && !o.autopilot;
   // The options screens' changes, applied at once.
-  const bool softwareRenderer = [] {
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return name && IsSoftwareRenderer(name);
-  }();
+  bool autoChosen = settings.graphics.autoPreset;
   bool fullscreenNow = settings.graphics.fullscreen;
   bool vsyncWanted = settings.graphics.vsync;
   facilities.playerSettings().AddListener([&](const std::vector<std::string>& sections) {
@@ -172,7 +176,8 @@ int RunWindow(RunContext& ctx) {
       }
       if (section != "graphics") continue;
       GraphicsSettings g = ReadGraphicsSettings(file);
-      if (g.autoPreset) g.render.preset = softwareRenderer ? GraphicsPreset::Low : GraphicsPreset::High;
+      autoChosen = g.autoPreset;
+      if (g.autoPreset) g.render.preset = autoPreset.preset();
       renderer.SetSettings(g.render);
       std::string note = "APPLIED";
       if (g.fullscreen != fullscreenNow) {
@@ -213,6 +218,7 @@ int RunWindow(RunContext& ctx) {
   FrameFigures figures;
   double simulated = 0;
   long long frame = 0;
+  const Scene* shownScene = nullptr;
   int status = 0;
   bool running = true;
   while (running && !engine.quitRequested()) {
@@ -264,6 +270,21 @@ int RunWindow(RunContext& ctx) {
     }
     window->Swap();
     if (!visible) SDL_Delay(10);
+    // What the frame cost before any wait for the display decides the auto preset.
+    if (const Scene* scene = &engine.currentScene(); scene != shownScene) {
+      shownScene = scene;
+      autoPreset.SceneChanged();
+    }
+    if (visible && autoPreset.AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count()) &&
+        autoChosen) {
+      RenderSettings r = renderer.settings();
+      r.preset = autoPreset.preset();
+      renderer.SetSettings(r);
+      char line[160];
+      std::snprintf(line, sizeof line, "graphics: high takes %.1f ms a frame here, over %.1f ms; low preset from now on",
+                    autoPreset.measuredMs(), AutoPreset::kBudgetMs);
+      log.Line(line);
+    }
     pacer.AfterSwap();
     // The first frame makes every mesh and shader: it is not what a frame costs. Kept
     // only for the benchmark line, so a long ride does not grow a list of every frame.
@@ -283,7 +304,7 @@ int RunWindow(RunContext& ctx) {
     b["frame_ms_p99"] = figures.P99Ms();
     b["draw_calls"] = figures.MedianDrawCalls();
     b["triangles"] = figures.MedianTriangles();
-    b["preset"] = settings.graphics.render.preset == GraphicsPreset::Low ? "low" : "high";
+    b["preset"] = renderer.settings().preset == GraphicsPreset::Low ? "low" : "high";  // the one drawn at the end
     b["render_scale"] = settings.graphics.render.renderScale;
     b["width"] = screen.width();
     b["height"] = screen.height();

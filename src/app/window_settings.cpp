@@ -11,8 +11,8 @@ void DeclareGraphicsSettings(SettingsFile& settings) {
   settings.DescribeSection("graphics", "The window and how much the renderer draws.");
   settings.DeclareChoice("graphics", "preset", "auto", {"auto", "high", "low"},
                          "high: the full scenery, shading and effects. low: fewer and plainer objects,\n"
-                         "for weak or integrated graphics chips that cannot keep up. auto: low where the\n"
-                         "picture is drawn by the processor (no graphics driver), high otherwise.");
+                         "for weak or integrated graphics chips that cannot keep up. auto: high, and low\n"
+                         "where the processor draws the picture (no graphics driver) and high does not keep up.");
   settings.DeclareFloat("graphics", "render_scale", 1.0f, 0.25f, 1.0f,
                         "The 3D scene is drawn at this share of the window's pixels and stretched to fit;\n"
                         "the interface stays sharp. Lower it (0.5, 0.75) when the frame rate is low.");

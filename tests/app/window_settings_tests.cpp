@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/auto_preset.h"
 #include "app/command_line.h"
 #include "app/frame_figures.h"
 #include "app/window_settings.h"
@@ -65,7 +66,7 @@ TEST(WindowSettings, CommandLineWinsOverTheFile) {
   EXPECT_EQ(g.windowWidth, 800);
 }
 
-TEST(WindowSettings, AutoPresetTakesLowOnlyOnSoftwareRenderers) {
+TEST(WindowSettings, SoftwareRenderersAreRecognisedByName) {
   const std::pair<const char*, bool> cases[] = {
       {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
       {"softpipe", true},
@@ -75,6 +76,45 @@ TEST(WindowSettings, AutoPresetTakesLowOnlyOnSoftwareRenderers) {
       {"", false},
   };
   for (const auto& [name, software] : cases) EXPECT_EQ(IsSoftwareRenderer(name), software) << name;
+}
+
+// Scenes given as runs of frame times; the preset after each scene and how many times it
+// changed. Only the frames after a scene has settled count, and Low is kept once taken.
+TEST(AutoPreset, HighStaysWhereItFitsAndLowComesOnceForTheRestOfTheRun) {
+  struct Scene {
+    int frames;
+    double settlingMs, ms;
+    bool goesOn = false;  // the same scene as before, further on
+  };
+  struct Case {
+    const char* name;
+    bool software;
+    std::vector<Scene> scenes;
+    std::vector<GraphicsPreset> after;
+    int changes;
+  };
+  const auto H = GraphicsPreset::High, L = GraphicsPreset::Low;
+  const Case cases[] = {
+      {"a graphics chip is never watched", false, {{600, 40, 40}}, {H}, 0},
+      {"fast software frames keep High", true, {{600, 9, 12}}, {H}, 0},
+      {"slow first frames while settling do not count", true, {{600, 300, 12}}, {H}, 0},
+      {"a slow scene moves to Low once", true, {{600, 20, 21}, {600, 9, 9}}, {L, L}, 1},
+      {"a light menu, then a heavy course", true, {{600, 9, 10}, {600, 20, 20}}, {H, L}, 1},
+      {"a scene too short to measure stays as it was", true, {{100, 30, 30}, {600, 9, 9}}, {H, H}, 0},
+      {"a scene that grows heavier later on", true, {{200, 9, 9}, {400, 19, 19, true}}, {H, L}, 1},
+  };
+  for (const Case& c : cases) {
+    AutoPreset preset(c.software);
+    int changes = 0;
+    for (std::size_t i = 0; i < c.scenes.size(); ++i) {
+      const Scene& s = c.scenes[i];
+      if (!s.goesOn) preset.SceneChanged();
+      for (int f = 0; f < s.frames; ++f)
+        changes += preset.AddFrame(f < AutoPreset::kSettleFrames && !s.goesOn ? s.settlingMs : s.ms) ? 1 : 0;
+      EXPECT_EQ(preset.preset(), c.after[i]) << c.name << ", part " << i;
+    }
+    EXPECT_EQ(changes, c.changes) << c.name;
+  }
 }
 
 TEST(FrameFigures, MedianAndNinetyNinthPercentile) {
