@@ -177,8 +177,10 @@ struct Kit {
 };
 
 // The backing of one section, four bars from `origin` beats into `loop`.
-void Backing(Loop& loop, double origin, const ThemeScore& score, const Section& section, const Kit& kit) {
+void Backing(Loop& loop, double origin, const ThemeScore& score, const Section& section, const Kit& kit,
+             const std::stop_token& stop) {
   for (int bar = 0; bar < 4; ++bar) {
+    if (stop.stop_requested()) return;
     const double b0 = origin + 4.0 * bar;
     const int degree = section.degrees[static_cast<std::size_t>(bar)];
     const Chord chord = ChordOn(score, degree);
@@ -299,7 +301,7 @@ Signal Theme(const ThemeScore& score, Random& random, const std::stop_token& sto
     if (!used[s]) continue;
     // Rendered into a loop of two sections so the tails of its last bar have room.
     Loop one(score.bpm, sectionBeats * 2);
-    Backing(one, 0.0, score, score.sections[s], kit);
+    Backing(one, 0.0, score, score.sections[s], kit, stop);
     backing[s] = one.Take();
   }
   Signal out = song.Take();
