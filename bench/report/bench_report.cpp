@@ -212,9 +212,36 @@ Row HeadlessRow(const fs::path& folder, const std::string& label, const std::str
   return row;
 }
 
-Row WindowRow(const fs::path& folder) {
-  const std::string measure = "course 1 in a 1280×720 window (Xvfb, 2 cores), autopilot";
-  Ride ride = Ride::Read(folder, "window", "frame_ms_median");
+// The window cases: course 1 ridden by the autopilot and the main menu left open, each on
+// the High and the Low preset; and the runs that time the interface's share of a frame.
+struct WindowCase {
+  std::string label, what;
+};
+const WindowCase kWindowCases[] = {
+    {"window_course1_high", "course 1, High"},
+    {"window_course1_low", "course 1, Low"},
+    {"window_menu_high", "the main menu, High"},
+    {"window_menu_low", "the main menu, Low"},
+};
+const WindowCase kInterfaceCases[] = {
+    {"interface_course1", "course 1"},
+    {"interface_menu", "the main menu"},
+};
+
+// Runs of a window case, or why there are none: the case's own reason, else the window's.
+Ride ReadWindow(const fs::path& folder, const std::string& label) {
+  Ride ride = Ride::Read(folder, label, "frame_ms_median");
+  if (ride.runs.empty()) {
+    std::ifstream why(folder / "window.why");
+    std::string line;
+    if (std::getline(why, line) && !line.empty()) ride.why = line;
+  }
+  return ride;
+}
+
+Row WindowRow(const fs::path& folder, const WindowCase& c) {
+  const std::string measure = c.what + " in a 1280×720 window (Xvfb, 2 cores)";
+  Ride ride = ReadWindow(folder, c.label);
   if (ride.runs.empty()) return {measure, "n/a", "n/a", ride.why, ""};
   Row row{measure + ", " + Seconds(ride), Milliseconds(ride.MedianOf("frame_ms_median")),
           Milliseconds(ride.MedianOf("frame_ms_p99")), "", Runs(static_cast<int>(ride.runs.size()))};
@@ -225,17 +252,34 @@ Row WindowRow(const fs::path& folder) {
   return row;
 }
 
+Row InterfaceRow(const fs::path& folder, const WindowCase& c) {
+  const std::string measure = "the interface's share of a frame, " + c.what + ", High (GL work finished around it)";
+  Ride ride = ReadWindow(folder, c.label);
+  if (ride.runs.empty() || !ride.Has("interface_ms_median")) {
+    return {measure, "n/a", "n/a", ride.runs.empty() ? ride.why : "the runs print no interface figures", ""};
+  }
+  Row row{measure, Milliseconds(ride.MedianOf("interface_ms_median")), Milliseconds(ride.MedianOf("interface_ms_p99")),
+          "drawing " + Milliseconds(ride.MedianOf("interface_draw_ms_median")) + ", the rest its passes; frames " +
+              Milliseconds(ride.MedianOf("frame_ms_median")) + " with the stalls",
+          Runs(static_cast<int>(ride.runs.size()))};
+  return row;
+}
+
 // A long run of one state: its first and last minute, and its memory then and at the end.
 // States the run reaches only during its first minute (a won course, a pause after the
 // first checkpoint, a lost course and the menu after it) are compared with its second.
+// Riding course after course is measured ride against ride, by the riding frames alone:
+// the light win-panel frames, and the stretches of the course a minute happens to hold,
+// are no cost of the ride.
 struct Soak {
   std::string label, what;
   bool settlesInSecondMinute = false;
+  bool byRide = false;
 };
 const Soak kSoaks[] = {
     {"menu", "the main menu"},
     {"shop", "the shop"},
-    {"riding", "courses ridden"},
+    {"riding", "courses ridden", false, true},
     {"paused", "paused"},
     {"paused_notice", "paused during a checkpoint notice", true},
     {"win", "the win panel", true},
@@ -246,20 +290,33 @@ const Soak kSoaks[] = {
 struct SoakFigures {
   bool measured = false;
   double firstMs = 0, lastMs = 0, firstKiB = 0, peakKiB = 0, minutes = 0;
+  double firstMinuteMs = 0, lastMinuteMs = 0, rides = 0;  // beside a ride-by-ride comparison
+  std::string reference;  // what the last is compared with: "first minute", "first ride"
   std::string why;
   double Growth() const { return firstMs > 0 ? lastMs / firstMs : 0; }
   double MemoryMiB() const { return (peakKiB - firstKiB) / 1024.0; }
 };
 
 SoakFigures ReadSoak(const fs::path& folder, const Soak& soak) {
-  Ride ride = Ride::Read(folder, "soak_" + soak.label, "frame_ms_median_last_minute");
+  Ride ride = Ride::Read(folder, "soak_" + soak.label,
+                         soak.byRide ? "riding_ms_median_last_ride" : "frame_ms_median_last_minute");
   SoakFigures f;
   f.why = ride.why;
   if (ride.runs.empty()) return f;
   f.measured = true;
   const bool second = soak.settlesInSecondMinute && ride.Has("frame_ms_median_second_minute");
-  f.firstMs = ride.MedianOf(second ? "frame_ms_median_second_minute" : "frame_ms_median_first_minute");
-  f.lastMs = ride.MedianOf("frame_ms_median_last_minute");
+  f.firstMinuteMs = ride.MedianOf(second ? "frame_ms_median_second_minute" : "frame_ms_median_first_minute");
+  f.lastMinuteMs = ride.MedianOf("frame_ms_median_last_minute");
+  if (soak.byRide) {
+    f.firstMs = ride.MedianOf("riding_ms_median_first_ride");
+    f.lastMs = ride.MedianOf("riding_ms_median_last_ride");
+    f.rides = ride.MedianOf("rides_ended");
+    f.reference = "first ride";
+  } else {
+    f.firstMs = f.firstMinuteMs;
+    f.lastMs = f.lastMinuteMs;
+    f.reference = second ? "second minute" : "first minute";
+  }
   f.firstKiB = ride.MedianOf(second ? "peak_memory_kib_second_minute" : "peak_memory_kib_first_minute");
   f.peakKiB = ride.MedianOf("peak_memory_kib");
   f.minutes = ride.MedianOf("simulated_seconds") / 60.0;
@@ -271,10 +328,14 @@ Row SoakRow(const fs::path& folder, const Soak& soak) {
   const std::string measure = "headless, a long time on " + soak.what;
   const char* reference = soak.settlesInSecondMinute ? "second" : "first";
   if (!f.measured) return {measure, "n/a", "n/a", f.why, ""};
-  char also[160];
-  std::snprintf(also, sizeof also, "last minute %s, %s minute %s; peak memory %s MiB, +%s MiB after the %s minute",
-                Milliseconds(f.lastMs).c_str(), reference, Milliseconds(f.firstMs).c_str(),
+  char memory[96];
+  std::snprintf(memory, sizeof memory, "peak memory %s MiB, +%s MiB after the %s minute",
                 Figure(f.peakKiB / 1024.0).c_str(), Figure(f.MemoryMiB()).c_str(), reference);
+  std::string also = "last minute " + Milliseconds(f.lastMinuteMs) + ", " + reference + " minute " +
+                     Milliseconds(f.firstMinuteMs) + "; " + memory;
+  if (soak.byRide)
+    also = "riding frames, last ride " + Milliseconds(f.lastMs) + ", first ride " + Milliseconds(f.firstMs) + " (" +
+           Figure(f.rides) + " rides); all frames, " + also;
   return {measure + ", " + Figure(f.minutes) + " min", Milliseconds(f.lastMs), "", also, "1"};
 }
 
@@ -317,24 +378,49 @@ std::vector<Goal> Goals(const fs::path& rides, const BenchmarkResults& results, 
   for (const Soak& soak : kSoaks) {
     const SoakFigures f = ReadSoak(rides, soak);
     const std::string reference = soak.settlesInSecondMinute ? "second" : "first";
-    goals.push_back({"long run on " + soak.what + ": last minute's frame median within 10 % of the " + reference + "'s",
-                     f.measured ? Figure(f.Growth()) + "× the " + reference + " minute" : "n/a", was("soak_frame"),
+    const std::string frames = soak.byRide ? "last ride's riding-frame median within 10 % of the first ride's"
+                                           : "last minute's frame median within 10 % of the " + reference + "'s";
+    goals.push_back({"long run on " + soak.what + ": " + frames,
+                     f.measured ? Figure(f.Growth()) + "× the " + f.reference : "n/a", was("soak_frame"),
                      Met(f.measured, f.Growth() <= 1.10)});
     goals.push_back({"long run on " + soak.what + ": peak memory within 1 MiB of the " + reference + " minute's",
                      f.measured ? "+" + Figure(f.MemoryMiB()) + " MiB" : "n/a", was("soak_memory"),
                      Met(f.measured, f.MemoryMiB() <= 1.0)});
   }
-  {
-    Ride window = Ride::Read(rides, "window", "frame_ms_median");
+  // High and Low in a window; the interface's share; which preset auto takes.
+  bool highFits = true, highMeasured = true;
+  for (const WindowCase& c : kWindowCases) {
+    const bool high = c.label.ends_with("_high");
+    const bool course = c.label.find("course1") != std::string::npos;
+    Ride window = ReadWindow(rides, c.label);
     const bool measured = !window.runs.empty();
     const double median = window.MedianOf("frame_ms_median"), p99 = window.MedianOf("frame_ms_p99");
-    const std::string preset =
-        measured && window.runs.front().contains("preset") ? window.runs.front()["preset"].get<std::string>() : "?";
-    goals.push_back({"course 1 in a window on 2 cores, preset auto (" + preset +
-                         "): at most 16.7 ms median and 25 ms p99 (High), 10 ms median (Low)",
+    const bool ok = high ? median <= 16.7 && p99 <= 25 : median <= 10;
+    if (high) {
+      highMeasured = highMeasured && measured;
+      highFits = highFits && ok;
+    }
+    goals.push_back({c.what + " in a 1280×720 window on 2 cores: at most " +
+                         (high ? "16.7 ms median and 25 ms p99" : "10 ms median"),
                      measured ? Milliseconds(median) + " median, " + Milliseconds(p99) + " p99" : "n/a",
-                     was("window_auto"),
-                     Met(measured, preset == "high" ? median <= 16.7 && p99 <= 25 : median <= 10)});
+                     course ? was(high ? "window_high_median" : "window_low_median") + " median" : "not measured",
+                     Met(measured, ok)});
+  }
+  for (const WindowCase& c : kInterfaceCases) {
+    Ride ride = ReadWindow(rides, c.label);
+    const bool measured = !ride.runs.empty() && ride.Has("interface_ms_median");
+    const double ms = ride.MedianOf("interface_ms_median");
+    goals.push_back({"the interface on " + c.what + ": at most 2 ms of a frame",
+                     measured ? Milliseconds(ms) + " median" : "n/a",
+                     c.label == "interface_course1" ? was("interface") : "not measured", Met(measured, ms <= 2.0)});
+  }
+  {
+    Ride probe = Ride::Read(rides, "window_auto", "frame_ms_median");
+    const bool measured = !probe.runs.empty() && probe.runs.front().contains("preset") && highMeasured;
+    const std::string preset = measured ? probe.runs.front()["preset"].get<std::string>() : "?";
+    goals.push_back({"the auto preset takes High where High fits (course 1 and the menu within High's goal)",
+                     measured ? "takes " + preset + "; High " + (highFits ? "fits" : "does not fit") : "n/a",
+                     was("window_auto"), Met(measured, (preset == "high") == highFits)});
   }
   {
     Ride first = Ride::Read(rides, "first_frame", "first_frame_seconds");
@@ -396,7 +482,8 @@ int main(int argc, char** argv) {
     rows.push_back(HeadlessRow(rides, "course" + std::to_string(course),
                                "course " + std::to_string(course) + ", headless, autopilot"));
   rows.push_back(HeadlessRow(rides, "field", "vehicle field, headless, scripted ride"));
-  rows.push_back(WindowRow(rides));
+  for (const WindowCase& c : kWindowCases) rows.push_back(WindowRow(rides, c));
+  for (const WindowCase& c : kInterfaceCases) rows.push_back(InterfaceRow(rides, c));
   rows.push_back(FirstFrameRow(rides));
   for (const Soak& soak : kSoaks) rows.push_back(SoakRow(rides, soak));
 

@@ -10,6 +10,7 @@
 #include "app/autopilot.h"
 #include "app/frame_figures.h"
 #include "app/frame_times.h"
+#include "app/headless_figures.h"
 #include "app/on_screen_actions.h"
 #include "app/run.h"
 #include "app/run_facilities.h"
@@ -125,13 +126,7 @@ int RunHeadless(RunContext& ctx) {
 
   // The first frame creates the scene (the terrain, its collider, the fixed boxes): that
   // is the course's build, reported on its own and left out of the ride's figures.
-  FrameTimes frameTimes, minute;
-  double buildSeconds = 0.0;
-  // A long run also reports its first and last minute, to show whether frames get dearer.
-  const long long framesPerMinute = std::max(1LL, std::llround(60.0 / o.frameDt));
-  // States reached only during the first minute (a won course) settle by the second.
-  double firstMinuteMs = 0.0, secondMinuteMs = 0.0, lastMinuteMs = 0.0;
-  long firstMinutePeakKiB = 0, secondMinutePeakKiB = 0;
+  HeadlessFigures figures(o.frameDt);
   auto start = std::chrono::steady_clock::now();
   auto frameStart = start;
   long long ran = 0;
@@ -147,26 +142,10 @@ int RunHeadless(RunContext& ctx) {
     audio->Update(o.frameDt);
     ++ran;
     if (o.benchmark) {
-      auto frameEnd = std::chrono::steady_clock::now();
-      const double seconds = std::chrono::duration<double>(frameEnd - frameStart).count();
-      frameStart = frameEnd;
-      if (f == 0) {
-        buildSeconds = seconds;
-      } else {
-        frameTimes.Add(seconds);
-        minute.Add(seconds);
-      }
-      if (ran % framesPerMinute == 0) {
-        lastMinuteMs = minute.MedianMs();
-        if (ran == framesPerMinute) {
-          firstMinuteMs = lastMinuteMs;
-          firstMinutePeakKiB = PeakMemoryKiB();
-        } else if (ran == 2 * framesPerMinute) {
-          secondMinuteMs = lastMinuteMs;
-          secondMinutePeakKiB = PeakMemoryKiB();
-        }
-        minute.Clear();
-      }
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+      figures.Add(f, seconds, engine.time().timeScale() > 0.0f && engine.FindWithTag("Player"));
+      // The bookkeeping is no part of the next frame.
+      frameStart = std::chrono::steady_clock::now();
     }
     if (engine.quitRequested()) break;
   }
@@ -176,17 +155,9 @@ int RunHeadless(RunContext& ctx) {
     double simulated = static_cast<double>(ran) * o.frameDt;
     nlohmann::json b = BenchmarkLine("headless", ran, simulated, wall, loadSeconds);
     // The ride's own ratio: the frames after the build.
-    const double rideWall = wall - buildSeconds;
+    const double rideWall = wall - figures.buildSeconds();
     b["ratio"] = ran > 1 && rideWall > 0 ? static_cast<double>(ran - 1) * o.frameDt / rideWall : 0.0;
-    b["build_seconds"] = buildSeconds;
-    frameTimes.AddTo(b);
-    if (ran >= 2 * framesPerMinute) {
-      b["frame_ms_median_first_minute"] = firstMinuteMs;
-      b["frame_ms_median_second_minute"] = secondMinuteMs;
-      b["frame_ms_median_last_minute"] = lastMinuteMs;
-      b["peak_memory_kib_first_minute"] = firstMinutePeakKiB;
-      b["peak_memory_kib_second_minute"] = secondMinutePeakKiB;
-    }
+    figures.AddTo(b);
     ctx.out << b.dump() << '\n';
   }
   return facilities.FinishStoring(ctx.prefs);

@@ -21,6 +21,7 @@
 #include "app/autopilot.h"
 #include "app/frame_figures.h"
 #include "app/game_window.h"
+#include "app/interface_timing.h"
 #include "app/on_screen_actions.h"
 #include "app/run.h"
 #include "app/run_facilities.h"
@@ -130,6 +131,8 @@ int RunWindow(RunContext& ctx) {
   // components' immediate-mode passes (registered before any scene asks for it).
   ImGuiLayer interfaceLayer(engine, window->window(), window->glContext());
   interfaceLayer.RecordTexts(screenshot && screenshot->layout);
+  std::optional<InterfaceTiming> interfaceTiming;
+  if (o.benchmark && InterfaceTimingAsked()) interfaceTiming.emplace(engine, interfaceLayer);
 
   std::optional<ScenarioRunner> runner;
   if (o.script) runner.emplace(LoadScenario(*o.script), engine, ctx.prefs, ctx.out);
@@ -260,7 +263,9 @@ int RunWindow(RunContext& ctx) {
     const bool visible = w > 0 && h > 0;  // a minimised window has nothing to draw into
     if (visible) {
       renderer.Draw(engine, w, h);
+      if (interfaceTiming) interfaceTiming->BeforeDrawing();
       interfaceLayer.RenderDrawData();
+      if (interfaceTiming) interfaceTiming->AfterDrawing(frame > 1);
     }
     if (screenshot && screenshot->resize && frame == screenshot->resizeFrame())
       window->Resize(screenshot->resize->width, screenshot->resize->height);
@@ -308,6 +313,7 @@ int RunWindow(RunContext& ctx) {
     b["render_scale"] = settings.graphics.render.renderScale;
     b["width"] = screen.width();
     b["height"] = screen.height();
+    if (interfaceTiming) interfaceTiming->AddTo(b);
     ctx.out << b.dump() << '\n';
   }
   return std::max(status, facilities.FinishStoring(ctx.prefs));

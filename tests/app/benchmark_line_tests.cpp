@@ -1,4 +1,4 @@
-// The figures a headless --benchmark run prints, and the frame-time summary behind them.
+// The figures a headless --benchmark run prints, and the summaries behind them.
 // No timing goals here: only that the line is whole and its numbers agree with each other.
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/frame_times.h"
+#include "app/headless_figures.h"
 #include "run_game.h"
 
 namespace tr::test {
@@ -47,6 +48,41 @@ TEST(BenchmarkLine, HeadlessRideEndsWithOneJsonLineOfConsistentFigures) {
   EXPECT_GT(build, 0.0);
   EXPECT_LE(build * 1000.0, wallMs);
   EXPECT_NEAR(b["ratio"].get<double>(), (2.0 - 1.0 / 60.0) / (b["wall_seconds"].get<double>() - build), 1e-6);
+  // The vehicle rides from the first frame on: every frame after the build is a riding one.
+  EXPECT_EQ(b.value("riding_frames", 0), 119);
+  EXPECT_DOUBLE_EQ(b.value("riding_ms_median", 0.0), median);
+  EXPECT_FALSE(b.contains("riding_ms_median_first_ride")) << "no ride has ended";
+}
+
+TEST(HeadlessFigures, MinutesAndRidesOfRidingFramesAreSummedUpApart) {
+  // Ten-second frames: six to a minute. The build, then two rides with a light panel
+  // frame after each, then a third ride the run cuts short.
+  struct Frame {
+    double ms;
+    bool riding;
+  };
+  const std::vector<Frame> frames{
+      {90, false},                                                       // the build
+      {10, true},  {12, true},  {14, true},  {1, false},  {1, false},   // minute 1: ride 1, its panel
+      {20, true},  {20, true},  {22, true},  {2, false},  {30, true},   // then minute 2: ride 2, ...
+      {31, true},  {32, true},                                          // ... and ride 3, cut short
+  };
+  HeadlessFigures figures(10.0);
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    figures.Add(static_cast<long long>(i), frames[i].ms / 1000.0, frames[i].riding);
+  nlohmann::json b;
+  figures.AddTo(b);
+  EXPECT_DOUBLE_EQ(b["build_seconds"].get<double>(), 0.090);
+  // The panel's light frames pull a minute's median down; the riding frames' stays.
+  EXPECT_DOUBLE_EQ(b["frame_ms_median_first_minute"].get<double>(), 10.0);  // 10 12 14 1 1
+  EXPECT_DOUBLE_EQ(b["riding_ms_median_first_minute"].get<double>(), 12.0);  // 10 12 14
+  EXPECT_DOUBLE_EQ(b["frame_ms_median_second_minute"].get<double>(), 21.0);  // 20 20 22 2 30 31
+  EXPECT_DOUBLE_EQ(b["riding_ms_median_second_minute"].get<double>(), 22.0);  // 20 20 22 30 31
+  EXPECT_DOUBLE_EQ(b["riding_ms_median_last_minute"].get<double>(), 22.0);
+  EXPECT_EQ(b["riding_frames"], 9);
+  EXPECT_EQ(b["rides_ended"], 2);
+  EXPECT_DOUBLE_EQ(b["riding_ms_median_first_ride"].get<double>(), 12.0);
+  EXPECT_DOUBLE_EQ(b["riding_ms_median_last_ride"].get<double>(), 20.0) << "the last ride that ended";
 }
 
 TEST(FrameTimes, MedianAndNearestRankPercentile) {

@@ -43,6 +43,32 @@ TEST(WindowRun, ScriptFramesAndBenchmarkLine) {
     EXPECT_GT(b[key].get<double>(), 0.0) << key;
   }
   EXPECT_LE(b["frame_ms_median"].get<double>(), b["frame_ms_p99"].get<double>());
+  EXPECT_FALSE(b.contains("interface_ms_median")) << "the interface is timed only when asked";
+}
+
+TEST(WindowRun, TheInterfacesShareIsTimedWhenAsked) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run is not on PATH (scripts/install-deps installs xvfb)";
+  test::TempFolder dir;
+  const auto out = dir / "out";
+  const std::string cmd = "TRAILRIDER_TIME_INTERFACE=1 ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 1280x720x24' '" +
+                          std::string(TRAILRIDER_BIN) + "' --scene 0 --size 640x360 --frames 20 --benchmark --data-dir '" +
+                          (dir / "data").string() + "' >'" + out.string() + "' 2>'" + (dir / "err").string() +
+                          "' </dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << test::ReadFile(dir / "err");
+  test::GameRun run;
+  run.out = test::ReadFile(out);
+  const auto lines = run.dumps();
+  ASSERT_FALSE(lines.empty()) << run.out;
+  const auto& b = lines.back();
+  for (const char* key : {"interface_ms_median", "interface_ms_p99", "interface_draw_ms_median"}) {
+    ASSERT_TRUE(b.contains(key)) << key;
+    EXPECT_GT(b[key].get<double>(), 0.0) << key;
+  }
+  // The drawing is part of the interface's share, and the share part of the frame.
+  EXPECT_LE(b["interface_draw_ms_median"].get<double>(), b["interface_ms_median"].get<double>());
+  EXPECT_LE(b["interface_ms_median"].get<double>(), b["interface_ms_p99"].get<double>());
+  EXPECT_LT(b["interface_ms_median"].get<double>(), b["frame_ms_median"].get<double>());
 }
 
 TEST(WindowRun, KeysOnTheWinPanelReachNothingUnderIt) {

@@ -3,6 +3,7 @@
 // synth::kSampleRate; the library scales it to its level and turns it into PCM.
 // Loops come back exactly periodic: their last sample leads straight into the first.
 
+#include <stop_token>
 #include <string_view>
 
 #include "platform/audio/synth.h"
@@ -50,6 +51,9 @@ Signal MusicMountain(Random& random);
 Signal MusicVillage(Random& random);
 Signal MusicCity(Random& random);
 Signal MusicAttract(Random& random);
+// The theme of that clip name (the menu's for a name that is no theme), or nothing once
+// `stop` is asked for before it is done.
+Signal MusicTheme(std::string_view clip, Random& random, const std::stop_token& stop);
 // A theme's length in seconds, known without making it (0 for a name that is no theme).
 double MusicSeconds(std::string_view clip);
 

@@ -62,9 +62,12 @@ const Recipe* FindRecipe(std::string_view name) {
   return it == kRecipes.end() ? nullptr : &*it;
 }
 
-AudioClip Make(const Recipe& recipe) {
+// Nothing once `stop` is asked for: only a theme takes long enough to look.
+std::optional<AudioClip> MakeFrom(const Recipe& recipe, const std::stop_token& stop = {}) {
   synth::Random random = synth::Random::ForName(recipe.info.name);
-  synth::Signal signal = recipe.render(random);
+  synth::Signal signal = recipe.info.kind == ClipKind::Music ? clips::MusicTheme(recipe.info.name, random, stop)
+                                                             : recipe.render(random);
+  if (stop.stop_requested()) return std::nullopt;
   const bool loops = recipe.info.kind != ClipKind::OneShot;
   if (!loops) synth::FadeEdges(signal, 0.001, 0.01);
   synth::Normalize(signal, recipe.peak);
@@ -82,11 +85,21 @@ std::span<const ClipInfo> ClipLibrary::Catalogue() { return kCatalogue; }
 
 bool ClipLibrary::Knows(std::string_view name) { return FindRecipe(name) != nullptr; }
 
+std::optional<ClipKind> ClipLibrary::KindOf(std::string_view name) {
+  const Recipe* recipe = FindRecipe(name);
+  return recipe ? std::optional(recipe->info.kind) : std::nullopt;
+}
+
+std::optional<AudioClip> ClipLibrary::Make(std::string_view name, const std::stop_token& stop) {
+  const Recipe* recipe = FindRecipe(name);
+  return recipe ? MakeFrom(*recipe, stop) : std::nullopt;
+}
+
 const AudioClip* ClipLibrary::Find(std::string_view name) {
   if (auto it = clips_.find(name); it != clips_.end()) return &it->second;
   const Recipe* recipe = FindRecipe(name);
   if (!recipe) return nullptr;
-  return &clips_.emplace(std::string(name), Make(*recipe)).first->second;
+  return &clips_.emplace(std::string(name), *MakeFrom(*recipe)).first->second;
 }
 
 const AudioClip& ClipLibrary::Get(std::string_view name) {

@@ -5,8 +5,10 @@
 // made when its scene first plays it.
 
 #include <map>
+#include <optional>
 #include <span>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,11 @@ class ClipLibrary {
   // Every clip name with its kind, in a fixed order.
   static std::span<const ClipInfo> Catalogue();
   static bool Knows(std::string_view name);
+  static std::optional<ClipKind> KindOf(std::string_view name);
+  // Makes a clip from its recipe, sharing nothing with any other call: safe on any
+  // thread, and the same samples every time. Null for a name no recipe knows, and when
+  // `stop` is asked for before the clip is done.
+  static std::optional<AudioClip> Make(std::string_view name, const std::stop_token& stop = {});
 
   // Null for a name the library does not know.
   const AudioClip* Find(std::string_view name);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <stop_token>
 #include <string_view>
 #include <vector>
 
@@ -176,8 +177,10 @@ struct Kit {
 };
 
 // The backing of one section, four bars from `origin` beats into `loop`.
-void Backing(Loop& loop, double origin, const ThemeScore& score, const Section& section, const Kit& kit) {
+void Backing(Loop& loop, double origin, const ThemeScore& score, const Section& section, const Kit& kit,
+             const std::stop_token& stop) {
   for (int bar = 0; bar < 4; ++bar) {
+    if (stop.stop_requested()) return;
     const double b0 = origin + 4.0 * bar;
     const int degree = section.degrees[static_cast<std::size_t>(bar)];
     const Chord chord = ChordOn(score, degree);
@@ -283,7 +286,8 @@ void Melody(Loop& loop, double origin, const ThemeScore& score, const Section& s
   }
 }
 
-Signal Theme(const ThemeScore& score, Random& random) {
+// Empty once `stop` is asked for: a theme is worth abandoning part way.
+Signal Theme(const ThemeScore& score, Random& random, const std::stop_token& stop) {
   const int sectionBeats = 16;
   const auto count = static_cast<int>(score.form.size());
   Loop song(score.bpm, sectionBeats * count);
@@ -293,16 +297,18 @@ Signal Theme(const ThemeScore& score, Random& random) {
   std::array<bool, 4> used{};
   for (char letter : score.form) used[static_cast<std::size_t>(SectionIndex(letter))] = true;
   for (std::size_t s = 0; s < backing.size(); ++s) {
+    if (stop.stop_requested()) return {};
     if (!used[s]) continue;
     // Rendered into a loop of two sections so the tails of its last bar have room.
     Loop one(score.bpm, sectionBeats * 2);
-    Backing(one, 0.0, score, score.sections[s], kit);
+    Backing(one, 0.0, score, score.sections[s], kit, stop);
     backing[s] = one.Take();
   }
   Signal out = song.Take();
   const std::size_t sectionSamples = out.size() / static_cast<std::size_t>(count);
   Loop extras(score.bpm, sectionBeats * count);
   for (int i = 0; i < count; ++i) {
+    if (stop.stop_requested()) return {};
     const char letter = score.form[static_cast<std::size_t>(i)];
     const Section& section = score.sections[static_cast<std::size_t>(SectionIndex(letter))];
     AddWrapped(out, backing[static_cast<std::size_t>(SectionIndex(letter))],
@@ -431,13 +437,17 @@ double MusicSeconds(std::string_view clip) {
   return 0.0;
 }
 
-Signal MusicMenu(Random& random) { return Theme(ScoreFor("music-menu"), random); }
-Signal MusicRide(Random& random) { return Theme(ScoreFor("music-ride"), random); }
-Signal MusicMeadow(Random& random) { return Theme(ScoreFor("music-meadow"), random); }
-Signal MusicValley(Random& random) { return Theme(ScoreFor("music-valley"), random); }
-Signal MusicMountain(Random& random) { return Theme(ScoreFor("music-mountain"), random); }
-Signal MusicVillage(Random& random) { return Theme(ScoreFor("music-village"), random); }
-Signal MusicCity(Random& random) { return Theme(ScoreFor("music-city"), random); }
-Signal MusicAttract(Random& random) { return Theme(ScoreFor("music-attract"), random); }
+Signal MusicTheme(std::string_view clip, Random& random, const std::stop_token& stop) {
+  return Theme(ScoreFor(clip), random, stop);
+}
+
+Signal MusicMenu(Random& random) { return Theme(ScoreFor("music-menu"), random, {}); }
+Signal MusicRide(Random& random) { return Theme(ScoreFor("music-ride"), random, {}); }
+Signal MusicMeadow(Random& random) { return Theme(ScoreFor("music-meadow"), random, {}); }
+Signal MusicValley(Random& random) { return Theme(ScoreFor("music-valley"), random, {}); }
+Signal MusicMountain(Random& random) { return Theme(ScoreFor("music-mountain"), random, {}); }
+Signal MusicVillage(Random& random) { return Theme(ScoreFor("music-village"), random, {}); }
+Signal MusicCity(Random& random) { return Theme(ScoreFor("music-city"), random, {}); }
+Signal MusicAttract(Random& random) { return Theme(ScoreFor("music-attract"), random, {}); }
 
 }  // namespace tr::clips

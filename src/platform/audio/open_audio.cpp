@@ -9,7 +9,7 @@ namespace tr {
 std::unique_ptr<AudioDevice> OpenAudioForWindow(Log& log) {
   OpenAlDevice::Opened opened = OpenAlDevice::Open(&log);
   if (opened.device) {
-    opened.device->PreloadClips();
+    opened.device->MakeClipsInBackground();  // the first frames do not wait for the sounds
     return std::move(opened.device);
   }
   log.Line("audio: no sound device (" + opened.failure + "); playing silent");

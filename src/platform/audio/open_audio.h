@@ -9,7 +9,7 @@ namespace tr {
 
 class Log;
 
-// OpenAL on the default output device, with every clip made and uploaded up front.
+// OpenAL on the default output device, its clips being made in the background.
 // Without a usable device: the silent device, and one line in the log:
 //   audio: no sound device (REASON); playing silent
 std::unique_ptr<AudioDevice> OpenAudioForWindow(Log& log);

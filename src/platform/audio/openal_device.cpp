@@ -8,10 +8,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/audio/clip_generators.h"
+#include "platform/audio/clip_library.h"
+#include "platform/audio/clip_maker.h"
 #include "platform/core/log.h"
 
 namespace tr {
@@ -44,6 +49,9 @@ struct AlVoice {
   AlVector alPosition{0, 0, 0};
   AlVector alVelocity{0, 0, 0};
   Buffer buffer;
+  // Asked to play a theme still being made: it starts when the theme is ready.
+  std::optional<std::string> waitingFor;
+  float waitingFrom = 0.0f;
   bool reported = false;
   bool held = false;
   bool pausedByHold = false;
@@ -80,7 +88,7 @@ struct OpenAlDevice::Impl {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
   Log* log = nullptr;
-  ClipLibrary clips;
+  ClipMaker maker;
   std::map<std::string, Buffer, std::less<>> buffers;
   std::unordered_map<VoiceId, AlVoice> voices;
   std::vector<OneShotSlot> oneShots;
@@ -111,26 +119,73 @@ struct OpenAlDevice::Impl {
     return it == voices.end() ? nullptr : &it->second;
   }
 
-  // The buffer of a clip, made on first use; an empty buffer for an unknown clip.
+  const Buffer* Uploaded(std::string_view name) const {
+    auto it = buffers.find(name);
+    return it == buffers.end() ? nullptr : &it->second;
+  }
+
+  // The buffer of a clip, made now if it is not made yet (waiting for that clip alone);
+  // an empty buffer for an unknown clip.
   Buffer BufferFor(std::string_view name) {
-    if (auto it = buffers.find(name); it != buffers.end()) return it->second;
-    const AudioClip* clip = clips.Find(name);
+    if (const Buffer* b = Uploaded(name)) return *b;
+    std::optional<AudioClip> clip = maker.TakeNow(name);
     if (!clip) {
       TellOnce("audio: no sound clip named '" + std::string(name) + "'");
       return {};
     }
+    return Upload(*clip);
+  }
+
+  // OpenAL keeps its own copy of the samples: the clip can go once uploaded.
+  Buffer Upload(const AudioClip& clip) {
     alGetError();
     Buffer b;
     alGenBuffers(1, &b.name);
     if (alGetError() != AL_NO_ERROR) {
-      TellOnce("audio: OpenAL could not make a buffer for '" + std::string(name) + "'");
+      TellOnce("audio: OpenAL could not make a buffer for '" + clip.name + "'");
       return {};
     }
-    alBufferData(b.name, AL_FORMAT_MONO16, clip->samples.data(),
-                 static_cast<ALsizei>(clip->samples.size() * sizeof(std::int16_t)), clip->sampleRate);
-    b.length = clip->lengthSeconds();
-    buffers.emplace(std::string(name), b);
+    alBufferData(b.name, AL_FORMAT_MONO16, clip.samples.data(),
+                 static_cast<ALsizei>(clip.samples.size() * sizeof(std::int16_t)), clip.sampleRate);
+    b.length = clip.lengthSeconds();
+    buffers.emplace(clip.name, b);
     return b;
+  }
+
+  // Uploads what the worker has finished and starts the voices that waited for it.
+  void TakeFinishedClips() {
+    bool any = false;
+    for (const AudioClip& clip : maker.TakeDone()) {
+      Upload(clip);
+      any = true;
+    }
+    if (!any) return;
+    for (auto& [id, v] : voices) {
+      if (!v.waitingFor) continue;
+      const Buffer* b = Uploaded(*v.waitingFor);
+      if (!b) continue;
+      v.waitingFor.reset();
+      if (!v.source) continue;
+      Start(v, *b, v.waitingFrom);
+      // Its source went quiet while it waited: it starts held, as a playing voice is.
+      if (v.held && State(v.source) == AL_PLAYING) {
+        alSourcePause(v.source);
+        v.pausedByHold = true;
+      }
+    }
+  }
+
+  // Plays a buffer from `fromSeconds` on the voice's own source (which it has).
+  void Start(AlVoice& v, const Buffer& b, float fromSeconds) {
+    alSourceStop(v.source);
+    if (v.buffer.name != b.name) alSourcei(v.source, AL_BUFFER, static_cast<ALint>(b.name));
+    v.buffer = b;
+    ApplyVoice(v);
+    float from = std::max(0.0f, fromSeconds);
+    if (v.settings.loop && b.length > 0.0f) from = std::fmod(from, b.length);
+    if (from >= b.length) return;  // started past its end: over at once
+    alSourcef(v.source, AL_SEC_OFFSET, from);
+    alSourcePlay(v.source);
   }
 
   // Pushes the settings that changed since the last push.
@@ -219,7 +274,7 @@ struct OpenAlDevice::Impl {
   }
 };
 
-OpenAlDevice::Opened OpenAlDevice::Open(Log* log, ClipLibrary clips) {
+OpenAlDevice::Opened OpenAlDevice::Open(Log* log) {
   const char* drivers = std::getenv("ALSOFT_DRIVERS");
   const std::string driverNote = drivers && *drivers ? std::string(", ALSOFT_DRIVERS=") + drivers : "";
   ALCdevice* device = alcOpenDevice(nullptr);
@@ -234,7 +289,6 @@ OpenAlDevice::Opened OpenAlDevice::Open(Log* log, ClipLibrary clips) {
   impl->device = device;
   impl->context = context;
   impl->log = log;
-  impl->clips = std::move(clips);
   if (!alcMakeContextCurrent(context)) {
     return {nullptr, "OpenAL could not make its context current, ALC error " + Hex(alcGetError(device))};
   }
@@ -264,18 +318,26 @@ std::string OpenAlDevice::deviceName() const {
   return name ? name : "";
 }
 
-void OpenAlDevice::PreloadClips() {
-  // Music is made when a scene first plays it: a minute of each theme at start-up would
-  // delay the first frame, and a scene plays one theme at most.
+void OpenAlDevice::MakeClipsInBackground() {
+  // Music waits until a scene plays it: a minute of each theme would be a lot of memory
+  // and work for the one theme a scene plays.
   for (const ClipInfo& info : ClipLibrary::Catalogue())
-    if (info.kind != ClipKind::Music) impl_->BufferFor(info.name);
+    if (info.kind != ClipKind::Music && !impl_->Uploaded(info.name)) impl_->maker.Queue(info.name);
+}
+
+void OpenAlDevice::PreloadClips() {
+  MakeClipsInBackground();
+  impl_->maker.Finish();
+  impl_->TakeFinishedClips();
 }
 
 bool OpenAlDevice::HasClip(std::string_view clip) { return ClipLibrary::Knows(clip); }
 
 float OpenAlDevice::ClipLength(std::string_view clip) {
-  const AudioClip* c = impl_->clips.Find(clip);
-  return c ? c->lengthSeconds() : 0.0f;
+  if (const Buffer* b = impl_->Uploaded(clip)) return b->length;
+  // A theme's length is known before it is made.
+  if (ClipLibrary::KindOf(clip) == ClipKind::Music) return static_cast<float>(clips::MusicSeconds(clip));
+  return impl_->BufferFor(clip).length;
 }
 
 VoiceId OpenAlDevice::CreateVoice() {
@@ -325,28 +387,35 @@ bool OpenAlDevice::PlayVoice(VoiceId id, std::string_view clip, float fromSecond
   v->reported = true;
   v->held = false;
   v->pausedByHold = false;
+  v->waitingFor.reset();
+  impl_->TakeFinishedClips();
+  // A theme takes a good part of a second to make: the voice waits for it rather than
+  // the frame. Anything shorter is made now if it is not made yet.
+  if (!impl_->Uploaded(clip) && ClipLibrary::KindOf(clip) == ClipKind::Music) {
+    impl_->maker.Queue(clip, /*urgent=*/true);
+    if (!v->source) return true;
+    alSourceStop(v->source);
+    v->waitingFor = std::string(clip);
+    v->waitingFrom = fromSeconds;
+    return true;
+  }
   const Buffer b = impl_->BufferFor(clip);
   if (!v->source) return b.name != 0;
-  alSourceStop(v->source);
   if (!b.name) {
+    alSourceStop(v->source);
     alSourcei(v->source, AL_BUFFER, 0);
     v->buffer = {};
     return false;
   }
-  if (v->buffer.name != b.name) alSourcei(v->source, AL_BUFFER, static_cast<ALint>(b.name));
-  v->buffer = b;
-  impl_->ApplyVoice(*v);
-  float from = std::max(0.0f, fromSeconds);
-  if (v->settings.loop && b.length > 0.0f) from = std::fmod(from, b.length);
-  if (from >= b.length) return true;  // started past its end: over at once
-  alSourcef(v->source, AL_SEC_OFFSET, from);
-  alSourcePlay(v->source);
+  impl_->Start(*v, b, fromSeconds);
   return true;
 }
 
 void OpenAlDevice::StopVoice(VoiceId id) {
   AlVoice* v = impl_->Find(id);
-  if (!v || !v->source) return;
+  if (!v) return;
+  v->waitingFor.reset();
+  if (!v->source) return;
   alSourceStop(v->source);
   v->held = false;
   v->pausedByHold = false;
@@ -354,6 +423,10 @@ void OpenAlDevice::StopVoice(VoiceId id) {
 
 void OpenAlDevice::SeekVoice(VoiceId id, float seconds) {
   AlVoice* v = impl_->Find(id);
+  if (v && v->waitingFor) {
+    v->waitingFrom = seconds;
+    return;
+  }
   if (!v || !v->source || !Sounding(v->source) || v->buffer.length <= 0.0f) return;
   float to = std::max(0.0f, seconds);
   if (v->settings.loop) to = std::fmod(to, v->buffer.length);
@@ -362,7 +435,7 @@ void OpenAlDevice::SeekVoice(VoiceId id, float seconds) {
 
 bool OpenAlDevice::VoicePlaying(VoiceId id) const {
   auto it = impl_->voices.find(id);
-  return it != impl_->voices.end() && Sounding(it->second.source);
+  return it != impl_->voices.end() && (it->second.waitingFor || Sounding(it->second.source));
 }
 
 float OpenAlDevice::VoiceVolume(VoiceId id) const {
@@ -375,7 +448,9 @@ float OpenAlDevice::VoiceVolume(VoiceId id) const {
 
 float OpenAlDevice::VoiceTime(VoiceId id) const {
   auto it = impl_->voices.find(id);
-  if (it == impl_->voices.end() || !Sounding(it->second.source)) return 0.0f;
+  if (it == impl_->voices.end()) return 0.0f;
+  if (it->second.waitingFor) return std::max(0.0f, it->second.waitingFrom);
+  if (!Sounding(it->second.source)) return 0.0f;
   ALfloat seconds = 0.0f;
   alGetSourcef(it->second.source, AL_SEC_OFFSET, &seconds);
   return seconds;
@@ -412,6 +487,7 @@ void OpenAlDevice::SetListener(const ListenerPose& pose) {
 }
 
 void OpenAlDevice::Update(double) {
+  impl_->TakeFinishedClips();
   for (auto& [id, v] : impl_->voices) {
     const bool quiet = !v.reported;
     v.reported = false;

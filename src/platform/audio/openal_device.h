@@ -1,7 +1,12 @@
 #pragma once
 // The audio device on OpenAL Soft: one OpenAL source per voice, a small pool of sources
-// for one-shots, one buffer per clip (uploaded on first use, or all at once by
-// PreloadClips).
+// for one-shots, one buffer per clip.
+//
+// Clips are made on a worker thread (MakeClipsInBackground) and uploaded on the device's
+// thread as they come in, at the latest in the next Update. A clip asked for before it
+// is ready is made at once, the asking frame waiting for that clip alone; a music theme,
+// which takes a good part of a second, is made first of all instead, and its voice
+// starts when it is ready (playing, at the time it was asked to start from, meanwhile).
 //
 // Mapping of the source settings:
 // - volume -> AL_GAIN (0..1); pitch -> AL_PITCH (below 0 played as 0, capped at kMaxPitch);
@@ -25,7 +30,6 @@
 #include <string>
 
 #include "platform/audio/audio_device.h"
-#include "platform/audio/clip_library.h"
 
 namespace tr {
 
@@ -42,14 +46,17 @@ class OpenAlDevice final : public AudioDevice {
   };
   // Opens the default output device. `log` (may be null) hears of later trouble: a clip
   // name it does not know, running out of OpenAL sources.
-  static Opened Open(Log* log, ClipLibrary clips = {});
+  static Opened Open(Log* log);
 
   OpenAlDevice(const OpenAlDevice&) = delete;
   OpenAlDevice& operator=(const OpenAlDevice&) = delete;
   ~OpenAlDevice() override;
 
   std::string deviceName() const;
-  // Synthesises every clip and uploads it, so no frame waits for it later.
+  // Starts making every clip but the music on the worker thread.
+  void MakeClipsInBackground();
+  // Makes every clip but the music now, with the worker, and uploads it: no frame waits
+  // for one later.
   void PreloadClips() override;
 
   std::string_view backendName() const override { return "openal"; }

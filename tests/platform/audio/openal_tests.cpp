@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "platform/audio/clip_library.h"
 #include "platform/audio/open_audio.h"
 #include "platform/audio/openal_device.h"
 #include "platform/core/log.h"
@@ -234,6 +235,56 @@ TEST(OpenAlFallbackTest, TheNullDriverTakesEveryValueASourceCanSend) {
   const ChildResult r = child.Wait();
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.output, "openal ok al-error 0\naudio: no sound clip named 'no-such-clip'\n");
+}
+
+TEST(OpenAlFallbackTest, AThemeAskedForBeforeItIsMadeStartsWhenReadyFromWhereItWasAsked) {
+  // The clips are made in the background; a theme takes long enough that its voices
+  // wait for it rather than the frame. Meanwhile they count as playing at the asked
+  // time; once the theme is in, they play from there, stay stopped if stopped, and one
+  // whose source went quiet starts held.
+  ChildProcess child({{"ALSOFT_DRIVERS", "null"}}, [](std::string& report) {
+    std::ostringstream text;
+    Log log(text);
+    OpenAlDevice::Opened opened = OpenAlDevice::Open(&log);
+    if (!opened.device) {
+      report = "OpenAL did not open: " + opened.failure;
+      return 2;
+    }
+    OpenAlDevice& device = *opened.device;
+    device.MakeClipsInBackground();
+    const VoiceId asked = device.CreateVoice(), stopped = device.CreateVoice(), quiet = device.CreateVoice();
+    std::ostringstream out;
+    const float length = device.ClipLength("music-valley");
+    out << "length " << (length == ClipLibrary().LengthSeconds("music-valley") ? "known" : "wrong") << "\n";
+    for (VoiceId v : {asked, stopped, quiet}) out << "asked " << device.PlayVoice(v, "music-valley", 12.0f) << "\n";
+    out << "waiting " << device.VoicePlaying(asked) << " at " << device.VoiceTime(asked) << "\n";
+    device.StopVoice(stopped);
+    // A cue asked for meanwhile is played at once, waiting for that clip alone.
+    out << "cue " << device.PlayOneShot(asked, "coin", 1.0f) << "\n";
+    // A generous bound on a loaded machine, not a speed goal.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (device.VoiceTime(asked) <= 12.0f && std::chrono::steady_clock::now() < until) {
+      device.SetVoicePlacement(asked, {0, 0, 1}, {});
+      device.SetVoicePlacement(stopped, {0, 0, 1}, {});
+      device.Update(0.01);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const float at = device.VoiceTime(asked);
+    out << "started " << device.VoicePlaying(asked) << " from the asked time " << (at > 12.0f && at < 72.0f) << "\n";
+    out << "stopped " << device.VoicePlaying(stopped) << "\n";
+    out << "quiet one held " << device.VoicePlaying(quiet) << " at " << device.VoiceTime(quiet) << "\n";
+    device.SetVoicePlacement(quiet, {0, 0, 1}, {});
+    device.Update(0.01);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    out << "quiet one goes on " << (device.VoiceTime(quiet) > 12.0f) << "\n";
+    report = out.str() + text.str();
+    return alGetError() == AL_NO_ERROR ? 0 : 3;
+  });
+  const ChildResult r = child.Wait();
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output,
+            "length known\nasked 1\nasked 1\nasked 1\nwaiting 1 at 12\ncue 1\n"
+            "started 1 from the asked time 1\nstopped 0\nquiet one held 1 at 12\nquiet one goes on 1\n");
 }
 
 }  // namespace
