@@ -251,7 +251,7 @@ void ShapeGeometry::Append(const DrawShape& shape, MeshVertices& out) const {
   const Quaternion r = p.rotation.normalized();
   const float glow = shape.glow ? 1.0f : 0.0f;
   const std::vector<Vertex>& unit = Unit(shape.shape);
-  out.reserve(out.size() + unit.size());
+  // No reserve of the exact size: one shape after another would copy the batch each time.
   int lastPart = -1;
   Vector3 color = shape.color;
   for (const Vertex& v : unit) {
@@ -281,11 +281,9 @@ void ShapeGeometry::AppendIndexed(const DrawShape& shape, ShapeDetail detail, Me
   const auto i = static_cast<std::size_t>(shape.shape);
   const Indexed& unit = detail == ShapeDetail::Fine ? fine_[i] : coarse_[i];
   const auto base = static_cast<std::uint32_t>(out.size());
-  out.reserve(out.size() + unit.vertices.size());
   for (const Vertex& v : unit.vertices)
     out.push_back({p.position + r * Vector3::Scale(v.position, s), (r * Vector3::Scale(v.normal, inverse)).normalized(),
                    PartColor(shape.shape, v.part, shape.color), shape.alpha, glow});
-  indices.reserve(indices.size() + unit.indices.size());
   const std::size_t firstIndex = indices.size();
   for (std::uint32_t k : unit.indices) indices.push_back(base + k);
   if (s.x * s.y * s.z < 0.0f)  // a mirrored shape winds the other way
