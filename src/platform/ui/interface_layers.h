@@ -16,7 +16,9 @@ namespace tr {
 
 class InterfaceLayers {
  public:
-  static constexpr float kTile = 64.0f;  // the copy is laid in squares of this many points
+  // The copy is laid in squares of this many points: small, so that little of the copy falls
+  // where the still layer has not drawn (each copied pixel costs a read and a blend).
+  static constexpr float kTile = 8.0f;
   // Frames an element must look the same before it joins the still layer: a read-out that
   // changes every few frames stays with the changing ones instead of making the still
   // layer be drawn again each time.
