@@ -83,7 +83,7 @@ class Painter {
 
  private:
   // As many segments as keep the curve within a third of a pixel of the circle, at most
-  // 40 a turn: a flower of a few pixels needs 8, not the 40 of a big disc, and every
+  // 40 a turn: a flower of a few pixels needs a handful, not the 40 of a big disc, and every
   // segment costs triangles (and their fringes) to draw.
   int Segments(float r, float angle) const {
     constexpr float kMaxError = 0.3f;
