@@ -34,7 +34,8 @@ void InterfaceCopy::Make(int width, int height) {
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFramebuffer);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // In the window's own byte order, so that the copy need not reorder every pixel.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
   // Copied pixel for pixel: nothing to filter.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
