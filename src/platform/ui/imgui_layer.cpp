@@ -71,12 +71,14 @@ ImGuiLayer::ImGuiLayer(Engine& engine, SDL_Window* window, void* glContext) : en
   engine_.SetImmediateGuiHost(this);
   engine_.SetService<ImmediateGui>(this);
   scene_.UseLayers(true);
+  scene_.UseFilms(&films_);
 }
 
 ImGuiLayer::~ImGuiLayer() {
   engine_.SetImmediateGuiHost(nullptr);
   if (engine_.FindService<ImmediateGui>() == this) engine_.SetService<ImmediateGui>(nullptr);
   copy_.Release();
+  films_.Release();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
@@ -184,6 +186,7 @@ void ImGuiLayer::EndPass() {
 
 void ImGuiLayer::RenderDrawData() {
   if (!rendered_) return;
+  films_.Refresh(*ImGui::GetDrawData());
   if (const InterfaceLayers* layers = scene_.layers()) copy_.Refresh(*layers, *ImGui::GetDrawData());
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

@@ -15,6 +15,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/immediate_gui.h"
+#include "platform/ui/film_frames.h"
 #include "platform/ui/interface_copy.h"
 #include "platform/ui/scene_interface.h"
 
@@ -69,6 +70,7 @@ class ImGuiLayer final : public ImmediateGuiHost, public ImmediateGui {
   GuiMatrix matrix_;
   SceneInterface scene_;
   InterfaceCopy copy_;  // the picture of scene_'s still layer
+  FilmFrames films_;    // and of its films
   InterfaceFonts fonts_;
   float fontPixels_ = 28.0f;       // the size the regular font atlas is built at
   float largeFontPixels_ = 80.0f;  // and the large one

@@ -34,7 +34,8 @@ void InterfaceCopy::Make(int width, int height) {
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFramebuffer);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // In the window's own byte order, so that the copy need not reorder every pixel.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
   // Copied pixel for pixel: nothing to filter.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -64,13 +65,32 @@ void InterfaceCopy::Lay(InterfaceLayers& layers, ImDrawList& background) {
   const float tile = InterfaceLayers::kTile;
   const ImTextureID id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture_));
   background.AddCallback(BlendWeighed, nullptr);
-  for (std::size_t i = 0; i < tiles.size(); ++i) {
-    if (!tiles[i]) continue;
-    const float x0 = static_cast<float>(static_cast<int>(i) % across) * tile;
-    const float y0 = static_cast<float>(static_cast<int>(i) / across) * tile;
-    const float x1 = std::min(x0 + tile, w), y1 = std::min(y0 + tile, h);
-    // The picture's rows run from the bottom, as the window's do.
-    background.AddImage(id, ImVec2(x0, y0), ImVec2(x1, y1), ImVec2(x0 / w, 1.0f - y0 / h), ImVec2(x1 / w, 1.0f - y1 / h));
+  // Squares side by side in a row go as one quad, and a run of rows with the same spans
+  // as one: a few quads instead of one per square.
+  const int down = static_cast<int>(tiles.size()) / across;
+  const auto at = [&](int x, int y) { return tiles[static_cast<std::size_t>(y * across + x)]; };
+  const auto sameRow = [&](int a, int b) {
+    for (int x = 0; x < across; ++x)
+      if (at(x, a) != at(x, b)) return false;
+    return true;
+  };
+  for (int row = 0; row < down;) {
+    int rows = row + 1;
+    while (rows < down && sameRow(row, rows)) ++rows;
+    for (int x = 0; x < across;) {
+      if (!at(x, row)) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < across && at(x, row)) ++x;
+      const float x0 = static_cast<float>(start) * tile, y0 = static_cast<float>(row) * tile;
+      const float x1 = std::min(static_cast<float>(x) * tile, w), y1 = std::min(static_cast<float>(rows) * tile, h);
+      // The picture's rows run from the bottom, as the window's do.
+      background.AddImage(id, ImVec2(x0, y0), ImVec2(x1, y1), ImVec2(x0 / w, 1.0f - y0 / h),
+                          ImVec2(x1 / w, 1.0f - y1 / h));
+    }
+    row = rows;
   }
   background.AddCallback(ImDrawCallback_ResetRenderState, nullptr);
 }

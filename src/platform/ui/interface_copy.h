@@ -1,7 +1,7 @@
 #pragma once
 // The still layer of the interface (see InterfaceLayers) drawn once into a picture of the
-// window's size, and copied over the scene each frame in the squares it covers. It is
-// drawn again only when the layer changes or the window's size does.
+// window's size, and copied over the scene each frame where its elements lie, in a few
+// rectangles. It is drawn again only when the layer changes or the window's size does.
 
 #include <imgui.h>
 

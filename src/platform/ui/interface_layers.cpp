@@ -34,6 +34,7 @@ void InterfaceLayers::Begin(const ImDrawList& window) {
   seen_.clear();
   liveBoxes_.clear();
   stillBoxes_.clear();
+  opaqueBoxes_.clear();
   stillHash_ = kHashStart;
 }
 
@@ -42,10 +43,11 @@ ImDrawList& InterfaceLayers::StartElement() {
   scratch_.Flags = flags_;
   scratch_.PushClipRect(ImVec2(clip_.x, clip_.y), ImVec2(clip_.z, clip_.w));
   scratch_.PushTextureID(texture_);
+  cover_.reset();
   return scratch_;
 }
 
-void InterfaceLayers::EndElement(const void* key, ImDrawList& live) {
+void InterfaceLayers::EndElement(const void* key, ImDrawList& live, bool changing) {
   if (scratch_.VtxBuffer.Size == 0) return;
   // What the element looks like: its corners, and how its commands clip and texture them.
   std::uint64_t h = Mix(kHashStart, scratch_.VtxBuffer.Data, sizeof(ImDrawVert) * scratch_.VtxBuffer.Size);
@@ -72,7 +74,7 @@ void InterfaceLayers::EndElement(const void* key, ImDrawList& live) {
   // Fringes reach half a pixel past the corners' box.
   min = ImVec2(std::floor(min.x) - 1, std::floor(min.y) - 1);
   max = ImVec2(std::ceil(max.x) + 1, std::ceil(max.y) + 1);
-  bool still = same >= kSteadyFrames;
+  bool still = same >= kSteadyFrames && !changing;
   if (still)
     still = std::none_of(liveBoxes_.begin(), liveBoxes_.end(),
                          [&](const Box& b) { return Overlap(min, max, b.min, b.max); });
@@ -83,6 +85,9 @@ void InterfaceLayers::EndElement(const void* key, ImDrawList& live) {
   } else {
     Append(live, scratch_);
     liveBoxes_.push_back({min, max});
+    // A still element drawn later over it would have stayed live: the cover is on top of
+    // every still element it overlaps.
+    if (cover_) opaqueBoxes_.push_back(*cover_);
   }
 }
 
@@ -122,6 +127,15 @@ const std::vector<bool>& InterfaceLayers::TilesFor(float width, float height) {
     const int y1 = std::clamp(static_cast<int>((b.max.y - 1) / kTile), 0, down - 1);
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x) tiles_[static_cast<std::size_t>(y * across_ + x)] = true;
+  }
+  for (const Box& b : opaqueBoxes_) {
+    // Only the squares wholly inside.
+    const int x0 = std::max(0, static_cast<int>(std::ceil(b.min.x / kTile)));
+    const int x1 = std::min(across_, static_cast<int>(std::floor(b.max.x / kTile)));
+    const int y0 = std::max(0, static_cast<int>(std::ceil(b.min.y / kTile)));
+    const int y1 = std::min(down, static_cast<int>(std::floor(b.max.y / kTile)));
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) tiles_[static_cast<std::size_t>(y * across_ + x)] = false;
   }
   return tiles_;
 }

@@ -9,6 +9,7 @@
 #include <imgui.h>
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -16,7 +17,9 @@ namespace tr {
 
 class InterfaceLayers {
  public:
-  static constexpr float kTile = 64.0f;  // the copy is laid in squares of this many points
+  // The copy is laid in squares of this many points: small, so that little of the copy falls
+  // where the still layer has not drawn (each copied pixel costs a read and a blend).
+  static constexpr float kTile = 8.0f;
   // Frames an element must look the same before it joins the still layer: a read-out that
   // changes every few frames stays with the changing ones instead of making the still
   // layer be drawn again each time.
@@ -27,15 +30,20 @@ class InterfaceLayers {
   // The list to draw the next element into.
   ImDrawList& StartElement();
   // The element drawn since StartElement, known by `key` from frame to frame: kept in the
-  // still layer or appended to `live`.
-  void EndElement(const void* key, ImDrawList& live);
+  // still layer or appended to `live`; always to `live` when it is `changing` (a picture
+  // that changes under the same corners).
+  void EndElement(const void* key, ImDrawList& live, bool changing = false);
+  // The element being drawn covers the box from `min` to `max` (window points) with
+  // opaque colour: what the still layer drew under it is not copied there.
+  void CoverOpaque(ImVec2 min, ImVec2 max) { cover_ = {min, max}; }
 
   const ImDrawList& still() const { return still_; }
   bool stillEmpty() const { return still_.VtxBuffer.Size == 0; }
   // Changes whenever the still layer would look different.
   std::uint64_t stillHash() const { return stillHash_; }
-  // The squares (kTile points, from the origin) the still layer has drawn in, as flags
-  // in rows of tilesAcross(), for a display of `width` by `height` points.
+  // The squares (kTile points, from the origin) the still layer has drawn in and no
+  // opaque changing element covers whole, as flags in rows of tilesAcross(), for a
+  // display of `width` by `height` points.
   const std::vector<bool>& TilesFor(float width, float height);
   int tilesAcross() const { return across_; }
 
@@ -55,7 +63,8 @@ class InterfaceLayers {
     int sameFrames = 0;  // frames in a row it looked like this
   };
   std::unordered_map<const void*, Seen> lastSeen_, seen_;
-  std::vector<Box> liveBoxes_, stillBoxes_;
+  std::vector<Box> liveBoxes_, stillBoxes_, opaqueBoxes_;
+  std::optional<Box> cover_;  // of the element being drawn
   std::vector<bool> tiles_;
   int across_ = 0;
   std::uint64_t stillHash_ = 0;

@@ -269,8 +269,9 @@ void SceneInterface::Draw(Engine& engine, const InterfaceFonts& fonts, bool cove
     InterfaceLayers* layers;
     const void* key;
     ImDrawList& live;
+    bool changing = false;  // drawn the same, but showing a picture that changes
     ~ElementDone() {
-      if (layers) layers->EndElement(key, live);
+      if (layers) layers->EndElement(key, live, changing);
     }
   };
   // Input goes to what is on top: the pointer reaches only the topmost element under it.
@@ -282,7 +283,7 @@ void SceneInterface::Draw(Engine& engine, const InterfaceFonts& fonts, bool cove
     const GuiRect& r = e.rect;
     if (r.width <= 0 || r.height <= 0) continue;
     ImDrawList& list = sorter ? sorter->StartElement() : window;
-    const ElementDone done{sorter, e.object, window};
+    ElementDone done{sorter, e.object, window};
     // A button bound to nothing is a display (the cabinet's difficulty lamps): no input.
     const bool takesInput = layout.TakesInput(index);
     if (takesInput) placed_.push_back({Ref<UiButton>(e.button), r});
@@ -351,7 +352,17 @@ void SceneInterface::Draw(Engine& engine, const InterfaceFonts& fonts, bool cove
       continue;
     }
     if (e.image) {
-      if (e.image->picture)
+      const std::string& name = e.image->picture.name;
+      const bool wholeFilm = e.image->picture && !PictureKeepsSquare(name) &&
+                             (e.image->fillMethod == UiImage::FillMethod::Radial || e.image->fillAmount >= 1.0f);
+      if (wholeFilm && films_) {
+        const FilmPicture film = films_->Frame(e.object, name, r, ImGui::GetTime());
+        const Color tint = Clamped(e.image->tint());
+        list.AddImage(film.texture, film.min, film.max, film.uvMin, film.uvMax, ToColor(tint));
+        done.changing = true;
+        // A film fills its box with sky and road; its outer pixels may be partly covered.
+        if (tint.a >= 1.0f && sorter) sorter->CoverOpaque(ImVec2(r.x + 1, r.y + 1), ImVec2(r.x + r.width - 1, r.y + r.height - 1));
+      } else if (e.image->picture)
         DrawPictureIn(list, e.image->picture.name, r, Clamped(e.image->tint()), e.image->fillAmount,
                       e.image->fillMethod);
       else

@@ -24,6 +24,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/ui/color.h"
+#include "platform/ui/film_source.h"
 #include "platform/ui/immediate_gui.h"
 #include "platform/ui/interface_layers.h"
 #include "platform/ui/ui_button.h"
@@ -78,6 +79,9 @@ class SceneInterface {
   // instead of drawing it into the window's list; its owner draws and copies that layer.
   void UseLayers(bool on) { useLayers_ = on; }
   InterfaceLayers* layers() { return useLayers_ && layers_ ? &*layers_ : nullptr; }
+  // Films shown as the pictures `films` draws of them (a window's), instead of their
+  // shapes every frame; null draws the shapes.
+  void UseFilms(FilmSource* films) { films_ = films; }
 
  private:
   struct Placed {
@@ -100,6 +104,7 @@ class SceneInterface {
   std::map<std::int64_t, Ref<UiButton>> fingersHeld_;
   Ref<UiButton> pointerHeld_;  // pressed through ImGui: mouse or navigation
   bool useLayers_ = false;
+  FilmSource* films_ = nullptr;
   std::optional<InterfaceLayers> layers_;  // made in the first Draw, once ImGui is up
 };
 

@@ -30,6 +30,7 @@ class Painter {
     const float across = frame.scale();
     const float down = std::sqrt(frame.down.x * frame.down.x + frame.down.y * frame.down.y);
     squash_ = across > 0 ? down / across : 1.0f;
+    down_ = down;
   }
 
   // u units per v unit of the same screen length: 1 in a square, below 1 in a wide film.
@@ -52,7 +53,7 @@ class Painter {
   void Disc(float cu, float cv, float r, ImU32 color) { Arc(cu, cv, r, 0, kTau, color, true, 0); }
   // An arc from angle a0 to a1 (radians, 0 to the right, growing clockwise on screen).
   void Arc(float cu, float cv, float r, float a0, float a1, ImU32 color, bool filled, float thickness) {
-    const int segments = std::max(6, static_cast<int>(std::fabs(a1 - a0) / kTau * 40.0f));
+    const int segments = Segments(r, std::fabs(a1 - a0));
     std::vector<ImVec2> pts;
     if (filled && std::fabs(a1 - a0) < kTau - 1e-3f) pts.push_back(P(cu, cv));
     for (int i = 0; i <= segments; ++i) {
@@ -81,6 +82,16 @@ class Painter {
   }
 
  private:
+  // As many segments as keep the curve within a third of a pixel of the circle, at most
+  // 40 a turn: a flower of a few pixels needs a handful, not the 40 of a big disc, and every
+  // segment costs triangles (and their fringes) to draw.
+  int Segments(float r, float angle) const {
+    constexpr float kMaxError = 0.3f;
+    const float pixels = r * down_;
+    const float step = pixels > kMaxError ? 2.0f * std::acos(1.0f - kMaxError / pixels) : kTau;
+    const int fine = static_cast<int>(std::fabs(angle) / kTau * 40.0f);
+    return std::max(6, std::min(fine, static_cast<int>(std::ceil(angle / step))));
+  }
   void Fill(std::vector<ImVec2>& pts, ImU32 color) {
     // ImGui wants clockwise convex polygons for its anti-aliased fill.
     float area = 0;
@@ -97,6 +108,7 @@ class Painter {
   Color tint_;
   bool mirror_;
   float squash_ = 1.0f;
+  float down_ = 1.0f;  // screen length of the unit square's side going down
 };
 
 struct Ctx {

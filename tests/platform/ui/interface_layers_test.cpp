@@ -1,7 +1,7 @@
 // The interface's still and changing layers under a bare ImGui context: an element joins
 // the still layer only after looking the same for a while, leaves it the frame it
 // changes, never moves under something drawn before it that changes, and the squares
-// to copy cover what the still layer drew.
+// to copy cover what the still layer drew and no opaque changing picture hides.
 
 #include "platform/ui/interface_layers.h"
 
@@ -38,6 +38,7 @@ class LayerFrames {
     int key;
     ImVec2 min, max;
     ImU32 color;
+    bool opaquePicture = false;  // a picture that changes under the same corners, covering its box
   };
   // One frame of filled rectangles, each an element; returns the changing layer's corners.
   int Frame(const std::vector<Rect>& rects) {
@@ -50,7 +51,8 @@ class LayerFrames {
     const int before = window.VtxBuffer.Size;
     for (const Rect& r : rects) {
       layers().StartElement().AddRectFilled(r.min, r.max, r.color, 6.0f);
-      layers().EndElement(&keys_[static_cast<std::size_t>(r.key)], window);
+      if (r.opaquePicture) layers().CoverOpaque(r.min, r.max);
+      layers().EndElement(&keys_[static_cast<std::size_t>(r.key)], window, r.opaquePicture);
     }
     const int live = window.VtxBuffer.Size - before;
     ImGui::End();
@@ -110,6 +112,30 @@ TEST(InterfaceLayers, AStillElementOverAChangingOneDrawnBeforeItStaysOnTop) {
   // Read-out and the frame over it are both drawn live, in their order.
   const int readoutAlone = f.Frame({{0, {10, 10}, {101, 60}, kRed}});
   EXPECT_GT(live, readoutAlone);
+}
+
+TEST(InterfaceLayers, APictureThatChangesStaysLiveAndHidesTheStillLayerOnlyWhereItCoversWhole) {
+  LayerFrames f;
+  // A steady panel with a film on it, drawn the same every frame but showing a new picture.
+  const std::vector<LayerFrames::Rect> panel{{0, {100, 100}, {500, 400}, kGrey},
+                                             {1, {150.5f, 150.5f}, {350.5f, 300.5f}, kRed, true}};
+  int live = 0;
+  for (int i = 0; i <= InterfaceLayers::kSteadyFrames + 2; ++i) live = f.Frame(panel);
+  EXPECT_GT(live, 0) << "the film is drawn every frame";
+  EXPECT_FALSE(f.layers().stillEmpty()) << "the panel under it is still";
+  const std::vector<bool>& tiles = f.layers().TilesFor(1280, 720);
+  const int across = f.layers().tilesAcross();
+  const auto tile = [&](float x, float y) {
+    return tiles[static_cast<std::size_t>(static_cast<int>(y / InterfaceLayers::kTile) * across +
+                                          static_cast<int>(x / InterfaceLayers::kTile))];
+  };
+  EXPECT_TRUE(tile(120, 120)) << "the panel around the film";
+  EXPECT_TRUE(tile(450, 350));
+  EXPECT_FALSE(tile(250, 220)) << "under the film nothing of the panel shows";
+  // The squares its edges cut through keep the panel: the film's border pixels are only partly its own.
+  EXPECT_TRUE(tile(150.5f, 220)) << "left edge";
+  EXPECT_TRUE(tile(350.5f, 220)) << "right edge";
+  EXPECT_TRUE(tile(250, 300.5f)) << "bottom edge";
 }
 
 }  // namespace

@@ -1,0 +1,126 @@
+#include "platform/ui/film_frames.h"
+
+#include <epoxy/gl.h>
+#include <imgui_impl_opengl3.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "platform/ui/ui_pictures.h"
+
+namespace tr {
+
+void FilmFrames::Release() {
+  for (auto& [key, film] : films_) Free(film);
+  films_.clear();
+}
+
+void FilmFrames::Free(Film& film) {
+  if (film.framebuffer) glDeleteFramebuffers(1, &film.framebuffer);
+  if (film.texture) glDeleteTextures(1, &film.texture);
+  film.framebuffer = film.texture = 0;
+}
+
+void FilmFrames::Make(Film& film) {
+  const int width = static_cast<int>(film.max.x - film.min.x), height = static_cast<int>(film.max.y - film.min.y);
+  GLint boundTexture = 0, boundFramebuffer = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFramebuffer);
+  glGenTextures(1, &film.texture);
+  glBindTexture(GL_TEXTURE_2D, film.texture);
+  // In the window's own byte order, so that the copy need not reorder every pixel.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+  // Copied pixel for pixel: nothing to filter.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenFramebuffers(1, &film.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, film.framebuffer);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, film.texture, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(boundFramebuffer));
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
+}
+
+FilmPicture FilmFrames::Frame(const void* key, std::string_view name, const GuiRect& box, double seconds) {
+  const ImGuiIO& io = ImGui::GetIO();
+  const float sx = io.DisplayFramebufferScale.x > 0 ? io.DisplayFramebufferScale.x : 1.0f;
+  const float sy = io.DisplayFramebufferScale.y > 0 ? io.DisplayFramebufferScale.y : 1.0f;
+  // Whole pixels, so that the picture is copied pixel for pixel.
+  const ImVec2 min(std::floor(box.x * sx), std::floor(box.y * sy));
+  const ImVec2 max(std::ceil((box.x + box.width) * sx), std::ceil((box.y + box.height) * sy));
+  Film& film = films_.try_emplace(key, ImGui::GetDrawListSharedData()).first->second;
+  const bool resized = film.min.x != min.x || film.min.y != min.y || film.max.x != max.x || film.max.y != max.y;
+  if (resized || film.name != name || !film.texture) {
+    Free(film);
+    film.due = true;
+  }
+  if (seconds < film.drawnAt || seconds - film.drawnAt >= 1.0 / kFramesPerSecond) film.due = true;
+  film.min = min;
+  film.max = max;
+  film.name = name;
+  film.shown = true;
+  if (!film.texture && max.x > min.x && max.y > min.y) Make(film);
+  if (film.due) {
+    // The shapes as they would be drawn in the window, kept for Refresh.
+    film.shapes._ResetForNewFrame();
+    film.shapes.Flags = ImGui::GetWindowDrawList()->Flags;
+    film.shapes.PushClipRect(ImVec2(box.x, box.y), ImVec2(box.x + box.width, box.y + box.height));
+    film.shapes.PushTextureID(io.Fonts->TexID);
+    DrawNamedPicture(film.shapes, name, PictureFrame::Of(box), Color::White(), 1.0f, seconds);
+    film.drawnAt = seconds;
+  }
+  // Shown as it was last drawn until the next frame of the film is due; the picture's
+  // rows run from the bottom.
+  return {reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(film.texture)), ImVec2(min.x / sx, min.y / sy),
+          ImVec2(max.x / sx, max.y / sy), ImVec2(0, 1), ImVec2(1, 0)};
+}
+
+void FilmFrames::Draw(Film& film, const ImDrawData& frame) {
+  const int width = static_cast<int>(film.max.x - film.min.x), height = static_cast<int>(film.max.y - film.min.y);
+  if (width <= 0 || height <= 0) return;
+  GLint boundFramebuffer = 0;
+  GLint viewport[4] = {};
+  GLfloat clear[4] = {};
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFramebuffer);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+  ImDrawList* list = &film.shapes;
+  ImDrawData data;
+  data.Valid = true;
+  data.CmdLists = &list;
+  data.CmdListsCount = 1;
+  data.TotalVtxCount = list->VtxBuffer.Size;
+  data.TotalIdxCount = list->IdxBuffer.Size;
+  data.FramebufferScale = frame.FramebufferScale;
+  const float sx = frame.FramebufferScale.x > 0 ? frame.FramebufferScale.x : 1.0f;
+  const float sy = frame.FramebufferScale.y > 0 ? frame.FramebufferScale.y : 1.0f;
+  data.DisplayPos = ImVec2(film.min.x / sx, film.min.y / sy);
+  data.DisplaySize = ImVec2(static_cast<float>(width) / sx, static_cast<float>(height) / sy);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, film.framebuffer);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ImGui_ImplOpenGL3_RenderDrawData(&data);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(boundFramebuffer));
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  glClearColor(clear[0], clear[1], clear[2], clear[3]);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
+void FilmFrames::Refresh(const ImDrawData& frame) {
+  for (auto it = films_.begin(); it != films_.end();) {
+    Film& film = it->second;
+    if (!film.shown) {
+      Free(film);
+      it = films_.erase(it);
+      continue;
+    }
+    if (film.due) Draw(film, frame);
+    film.due = film.shown = false;
+    ++it;
+  }
+}
+
+}  // namespace tr
