@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/physics/detail/grid_ray.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/physics_world.h"
 
@@ -17,6 +18,7 @@ namespace tr::detail {
 struct ColliderRecord {
   std::uint64_t serial = 0;  // creation order, for deterministic event order
   ColliderTag tag = 0;
+  const HeightGrid* grid = nullptr;  // a height grid's own cells, for the wheels' short rays
 };
 
 struct WheelState;
@@ -56,6 +58,7 @@ struct StaticState {
   std::unique_ptr<btCollisionObject> object;
   bool enabled = true;
   std::size_t triangles = 0;
+  HeightGrid grid;  // filled for a height grid only
 
   // Fixed colliders sleep: the world then never recomputes their bounds.
   void AddToWorld();
