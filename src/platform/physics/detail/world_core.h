@@ -109,6 +109,18 @@ struct WheelState {
   float Inertia() const { return 0.5f * settings.mass * settings.radius * settings.radius; }
 };
 
+// Bullet's world with its passes over every collider made over the moving bodies alone,
+// where only they have work: a course has hundreds of fixed colliders, all asleep.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  // The bounds of the awake moving bodies (fixed colliders never move).
+  void updateAabbs() override;
+
+ protected:
+  void saveKinematicState(btScalar timeStep) override;
+};
+
 struct WorldCore {
   explicit WorldCore(const PhysicsWorldSettings& settings);
   ~WorldCore();
@@ -118,7 +130,7 @@ struct WorldCore {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
   std::vector<BodyState*> bodies;  // creation order
   std::vector<TriggerState*> triggers;
