@@ -3,6 +3,7 @@
 // shape, without its general walk. The wheels' rays are a wheel's travel long, so they
 // cross one or a few cells.
 
+#include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
 
 namespace tr::detail {
@@ -32,5 +33,11 @@ GridRayOutcome CastGridRay(const HeightGrid& grid, const btVector3& from, const 
 // heights to look at them all.
 bool GridBeyondPlane(const HeightGrid& grid, const btVector3& low, const btVector3& high, const btVector3& point,
                      const btVector3& outward, btScalar distance);
+
+// True when the box of half extents `half` at `pose` (whose bounds are low..high) cannot
+// touch the grid: every grid point under its bounds lies below them, or past the box face
+// that looks most downwards, by more than `clearance`.
+bool BoxClearOfGrid(const HeightGrid& grid, const btTransform& pose, const btVector3& half, const btVector3& low,
+                    const btVector3& high, btScalar clearance);
 
 }  // namespace tr::detail

@@ -20,8 +20,7 @@ constexpr btScalar kClearance = 0.1f;
 // True when no box of the object can touch the grid: every grid point under its bounds lies
 // below its bounds, or below the face of each box that looks most downwards.
 bool ClearOfGrid(const HeightGrid& grid, const btCollisionObject& o, const btVector3& low, const btVector3& high) {
-  const btVector3 down(0, -1, 0);
-  if (GridBeyondPlane(grid, low, high, low, down, kClearance)) return true;
+  if (GridBeyondPlane(grid, low, high, low, btVector3(0, -1, 0), kClearance)) return true;
   const btCollisionShape* shape = o.getCollisionShape();
   if (!shape->isCompound()) return false;
   const auto* compound = static_cast<const btCompoundShape*>(shape);
@@ -29,14 +28,8 @@ bool ClearOfGrid(const HeightGrid& grid, const btCollisionObject& o, const btVec
     const btCollisionShape* child = compound->getChildShape(i);
     if (child->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
     const btVector3 half = static_cast<const btBoxShape*>(child)->getHalfExtentsWithMargin();
-    const btTransform pose = o.getWorldTransform() * compound->getChildTransform(i);
-    const btMatrix3x3& basis = pose.getBasis();
-    int axis = 0;
-    for (int k = 1; k < 3; ++k)
-      if (std::fabs(basis[1][k]) > std::fabs(basis[1][axis])) axis = k;
-    const btVector3 column = basis.getColumn(axis);
-    const btVector3 outward = column.y() > 0 ? -column : column;
-    if (!GridBeyondPlane(grid, low, high, pose.getOrigin(), outward, half[axis] + kClearance)) return false;
+    if (!BoxClearOfGrid(grid, o.getWorldTransform() * compound->getChildTransform(i), half, low, high, kClearance))
+      return false;
   }
   return true;
 }
