@@ -29,10 +29,11 @@ GridRayOutcome CastGridRay(const HeightGrid& grid, const btVector3& from, const 
 
 // True when every point of the grid under the box low..high (in X and Z) lies past the plane
 // through `point` with the unit normal `outward`, by more than `distance`; so nothing on the
-// plane's other side can touch the grid there. False also when the box covers too many
-// heights to look at them all.
+// plane's other side can touch the grid there. Not `exact`, only the corners of the cells
+// under the box are looked at (quicker, and false more often). False also when the box
+// covers too many heights to look at them all.
 bool GridBeyondPlane(const HeightGrid& grid, const btVector3& low, const btVector3& high, const btVector3& point,
-                     const btVector3& outward, btScalar distance);
+                     const btVector3& outward, btScalar distance, bool exact);
 
 // True when the box of half extents `half` at `pose` (whose bounds are low..high) cannot
 // touch the grid: every grid point under its bounds lies below them, or past the box face

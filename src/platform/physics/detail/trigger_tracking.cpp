@@ -31,7 +31,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     const HeightGrid* grid = p ? static_cast<const ColliderRecord*>(p)->grid : nullptr;
     if (grid == nullptr) return false;
     if (box != nullptr) return BoxClearOfGrid(*grid, pose, box->getHalfExtentsWithMargin(), low, high, kClearance);
-    return GridBeyondPlane(*grid, low, high, low, btVector3(0, -1, 0), kClearance);
+    return GridBeyondPlane(*grid, low, high, low, btVector3(0, -1, 0), kClearance, true);
   }
 
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,

@@ -20,9 +20,8 @@ constexpr btScalar kClearance = 0.1f;
 // True when no box of the object can touch the grid: every grid point under its bounds lies
 // below its bounds, or below the face of each box that looks most downwards.
 bool ClearOfGrid(const HeightGrid& grid, const btCollisionObject& o, const btVector3& low, const btVector3& high) {
-  if (GridBeyondPlane(grid, low, high, low, btVector3(0, -1, 0), kClearance)) return true;
   const btCollisionShape* shape = o.getCollisionShape();
-  if (!shape->isCompound()) return false;
+  if (!shape->isCompound()) return GridBeyondPlane(grid, low, high, low, btVector3(0, -1, 0), kClearance, true);
   const auto* compound = static_cast<const btCompoundShape*>(shape);
   for (int i = 0; i < compound->getNumChildShapes(); ++i) {
     const btCollisionShape* child = compound->getChildShape(i);
