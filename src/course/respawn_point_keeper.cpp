@@ -14,6 +14,9 @@ constexpr float kSurfaceSearch = 6.0f;
 // Metres off the followed place from which the whole route is searched, and how much
 // nearer another part must be to take over.
 constexpr float kRelockGap = 20.0f, kRelockGain = 10.0f;
+// Frames between two standings of the point while no respawn is under way: the road is
+// looked for then, not every frame.
+constexpr int kStandEvery = 30;
 }  // namespace
 
 CarSelfRighting* RespawnPointKeeper::Righting() {
@@ -29,13 +32,17 @@ void RespawnPointKeeper::OnFrame() {
   Settle(*righting);
   if (righting->m_showing) return;  // the pending respawn keeps the point it began with
   const Vector3 rider = vehicle->position();
-  StandBehind(rider);
+  Follow(rider);
+  // The point itself is stood up now and then while riding; a respawn that begins stands
+  // it at once from the place of the last frame before it (see Settle).
+  if (--standIn_ <= 0) Stand();
   PhysicsBody* body = vehicle->GetComponent<PhysicsBody>();
   if (body && body->created() && OutOfWorld(rider, body->velocity())) {
     returning = true;
     ++returns;
     righting->StartSequence(righting->waitFunction2());
     pending = righting->m_showing;
+    if (pending) Stand();
   }
 }
 
@@ -49,6 +56,7 @@ void RespawnPointKeeper::OnPhysicsStep() {
 // have a step.
 void RespawnPointKeeper::Settle(const CarSelfRighting& righting) {
   if (righting.m_showing) {
+    if (!pending) Stand();  // a respawn has just begun: the point is where it is to be
     pending = true;
     return;
   }
@@ -61,7 +69,7 @@ void RespawnPointKeeper::Settle(const CarSelfRighting& righting) {
   }
 }
 
-void RespawnPointKeeper::StandBehind(Vector3 rider) {
+void RespawnPointKeeper::Follow(Vector3 rider) {
   const RouteCircuit& route = circuit->route();
   place = route.NearestDistance(rider, place, followReach);
   // Off the road the place can hang on to a part of the route the rider has left (across
@@ -74,10 +82,21 @@ void RespawnPointKeeper::StandBehind(Vector3 rider) {
     const float anywhere = route.NearestDistance(rider);
     if (gap(anywhere) + kRelockGain < here) place = anywhere;
   }
-  const RoutePoint at = route.PointAt(place - behind);
+  standPlace_ = place;
+  standDue_ = true;
+}
+
+void RespawnPointKeeper::Stand() {
+  standIn_ = kStandEvery;
+  if (!standDue_) return;
+  standDue_ = false;
+  const RouteCircuit& route = circuit->route();
+  const RoutePoint at = route.PointAt(standPlace_ - behind);
   Vector3 spot = at.position;
   const RigidBody* own = nullptr;
-  if (PhysicsBody* body = vehicle->GetComponent<PhysicsBody>(); body && body->created()) own = &body->body();
+  if (vehicle) {
+    if (PhysicsBody* body = vehicle->GetComponent<PhysicsBody>(); body && body->created()) own = &body->body();
+  }
   if (PhysicsScene* physics = engine().FindService<PhysicsScene>()) {
     if (auto hit = physics->world().RayCast(spot + Vector3::up() * kSurfaceSearch, Vector3::down(), 2 * kSurfaceSearch, own))
       spot = hit->point;

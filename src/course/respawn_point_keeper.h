@@ -4,9 +4,10 @@
 //
 // Sits on the object that the vehicles' self-righting uses as its respawn point. Every
 // frame it follows the rider's place along the route (the nearest route point, searched
-// near last frame's place so that a route passing close to itself keeps its order) and
-// stands `behind` metres back along the route from it, `lift` above the road surface,
-// facing the way the route runs. While a respawn is pending it stays where it was when
+// near last frame's place so that a route passing close to itself keeps its order); the
+// point stands `behind` metres back along the route from the place, `lift` above the road
+// surface, facing the way the route runs. The point is stood there every half second, and
+// at once when a respawn begins, from the place of the last frame before it. While a respawn is pending it stays where it was when
 // the respawn began, and the vehicle it puts here starts from rest: a reset at speed
 // or a fall must not carry the old speed onto the road, off it again.
 //
@@ -53,7 +54,14 @@ class RespawnPointKeeper : public ComponentOf<RespawnPointKeeper> {
  private:
   CarSelfRighting* Righting();
   void Settle(const CarSelfRighting& righting);
-  void StandBehind(Vector3 rider);
+  // Follows the rider's place along the route (every frame: the search is near the last one).
+  void Follow(Vector3 rider);
+  // Stands the point behind the last followed place, on the road surface.
+  void Stand();
+
+  float standPlace_ = -1.0f;  // the place the point is to stand behind
+  bool standDue_ = false;     // the place moved since the point last stood
+  int standIn_ = 0;           // frames to the next standing while riding
 };
 
 }  // namespace tr

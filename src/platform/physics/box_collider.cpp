@@ -38,7 +38,9 @@ void BoxCollider::OnCreate() {
     s.userTag = tag_;
     static_ = scene.world().AddBox(s);
   }
-  scene.AddParticipant(*this);
+  // A fixed box only drops out and comes back with its object; a free-standing trigger
+  // also goes where its object goes.
+  scene.AddParticipant(*this, static_ ? PhysicsScene::Follows::LivenessOnly : PhysicsScene::Follows::EveryStep);
 }
 
 void BoxCollider::BeforeWorldStep() {

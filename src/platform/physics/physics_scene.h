@@ -41,7 +41,11 @@ class PhysicsScene : public PhysicsStepper {
   void Unregister(ColliderTag tag);
   Component* ComponentOf(ColliderTag tag) const;
 
-  void AddParticipant(PhysicsParticipant& p) { participants_.push_back(&p); }
+  // A participant that only follows its object's liveness (a fixed collider dropping out
+  // while its object is switched off) has work only after the scene's objects changed; it
+  // is called then alone, and never after a step.
+  enum class Follows { EveryStep, LivenessOnly };
+  void AddParticipant(PhysicsParticipant& p, Follows follows = Follows::EveryStep);
   void RemoveParticipant(PhysicsParticipant& p);
 
   void Step(float fixedDeltaTime) override;
@@ -51,7 +55,9 @@ class PhysicsScene : public PhysicsStepper {
   PhysicsWorld world_;
   std::unordered_map<ColliderTag, Ref<Component>> colliders_;
   ColliderTag nextTag_ = 1;
-  std::vector<PhysicsParticipant*> participants_;
+  std::vector<PhysicsParticipant*> participants_;  // all, in the order they came
+  std::vector<PhysicsParticipant*> everyStep_;     // those with work at every step
+  std::uint64_t livenessSeen_ = 0;                 // the engine's hierarchy version last followed
 };
 
 }  // namespace tr

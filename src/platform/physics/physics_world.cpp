@@ -201,6 +201,8 @@ std::unique_ptr<StaticCollider> PhysicsWorld::AddHeightfield(const HeightfieldSe
   state->record = {core_->NewSerial(), s.userTag};
   state->vertices = s.heights;
   state->triangles = 2 * static_cast<std::size_t>(s.columns) * static_cast<std::size_t>(s.rows);
+  state->grid = {state->vertices.data(), s.columns, s.rows, s.cellSize, s.corner.x, s.corner.z};
+  state->record.grid = &state->grid;
   auto shape = std::make_unique<btHeightfieldTerrainShape>(s.columns + 1, s.rows + 1, state->vertices.data(), low,
                                                            high, 1, false);
   shape->setLocalScaling(btVector3(s.cellSize, 1, s.cellSize));

@@ -182,7 +182,7 @@ void Terrain::OnCreate() {
   grid.friction = friction;
   grid.userTag = tag_;
   collider_ = scene.world().AddHeightfield(grid);
-  scene.AddParticipant(*this);
+  scene.AddParticipant(*this, PhysicsScene::Follows::LivenessOnly);
 }
 
 void Terrain::BeforeWorldStep() {

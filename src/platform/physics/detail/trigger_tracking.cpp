@@ -13,9 +13,25 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* ignore = nullptr;
   std::vector<ColliderRecord> found;
 
+  // The trigger's box and bounds, to pass over a height grid it is clear of (no contact).
+  const btBoxShape* box = nullptr;
+  btTransform pose = btTransform::getIdentity();
+  btVector3 low{0, 0, 0}, high{0, 0, 0};
+
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (static_cast<const btCollisionObject*>(proxy->m_clientObject) == ignore) return false;
-    return ContactResultCallback::needsCollision(proxy);
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object == ignore) return false;
+    if (!ContactResultCallback::needsCollision(proxy)) return false;
+    return !ClearOf(*object);
+  }
+
+  bool ClearOf(const btCollisionObject& object) const {
+    constexpr btScalar kClearance = 0.1f;  // only touching contacts count
+    const void* p = object.getUserPointer();
+    const HeightGrid* grid = p ? static_cast<const ColliderRecord*>(p)->grid : nullptr;
+    if (grid == nullptr) return false;
+    if (box != nullptr) return BoxClearOfGrid(*grid, pose, box->getHalfExtentsWithMargin(), low, high, kClearance);
+    return GridBeyondPlane(*grid, low, high, low, btVector3(0, -1, 0), kClearance, true);
   }
 
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
@@ -70,7 +86,13 @@ void CollectTriggerEvents(WorldCore& core, std::vector<TriggerEvent>& events) {
       trigger->object->setWorldTransform(trigger->pose);
       collector.m_collisionFilterMask = btBroadphaseProxy::DefaultFilter;
     }
-    if (trigger->wasAttached || NearAnyBody(core, *trigger)) core.world.contactTest(trigger->object.get(), collector);
+    if (trigger->wasAttached || NearAnyBody(core, *trigger)) {
+      collector.pose = trigger->object->getWorldTransform();
+      trigger->shape->getAabb(collector.pose, collector.low, collector.high);
+      if (trigger->shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+        collector.box = static_cast<const btBoxShape*>(trigger->shape.get());
+      core.world.contactTest(trigger->object.get(), collector);
+    }
 
     auto& now = collector.found;
     std::sort(now.begin(), now.end(), BySerial);

@@ -151,6 +151,7 @@ class NearbyColliders : public btBroadphaseAabbCallback {
       const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
       if (!ray.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) continue;
       if (!TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+      if (CastOnGrid(o, ends, ray)) continue;
       btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(), ray);
     }
   }
@@ -160,6 +161,27 @@ class NearbyColliders : public btBroadphaseAabbCallback {
                      const btVector3& outerHigh) {
     return low.x() >= outerLow.x() && low.y() >= outerLow.y() && low.z() >= outerLow.z() &&
            high.x() <= outerHigh.x() && high.y() <= outerHigh.y() && high.z() <= outerHigh.z();
+  }
+  // A height grid answers a wheel's ray from its own cells; false leaves the ray to Bullet.
+  static bool CastOnGrid(btCollisionObject* o, const RayEnds& ends, WheelRay& ray) {
+    const void* p = o->getUserPointer();
+    const HeightGrid* grid = p ? static_cast<const ColliderRecord*>(p)->grid : nullptr;
+    if (grid == nullptr) return false;
+    btScalar fraction = 1;
+    btVector3 normal(0, 0, 0);
+    switch (CastGridRay(*grid, ends.top, ends.bottom, ray.m_closestHitFraction, fraction, normal)) {
+      case GridRayOutcome::Miss:
+        return true;
+      case GridRayOutcome::Hit:
+        ray.m_closestHitFraction = fraction;
+        ray.m_collisionObject = o;
+        ray.m_hitNormalWorld = normal;
+        ray.m_hitPointWorld.setInterpolate3(ends.top, ends.bottom, fraction);
+        return true;
+      case GridRayOutcome::TooLong:
+        break;
+    }
+    return false;
   }
   static std::uint64_t Serial(const btCollisionObject* o) {
     const void* p = o->getUserPointer();

@@ -1,16 +1,85 @@
 #include "platform/physics/detail/world_core.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/physics/detail/bullet_convert.h"
 
 namespace tr::detail {
+
+namespace {
+
+const HeightGrid* GridOf(const btCollisionObject* o) {
+  const void* p = o->getUserPointer();
+  return p ? static_cast<const ColliderRecord*>(p)->grid : nullptr;
+}
+
+// Far more than Bullet's contact distances, so that no contact it would make or keep is missed.
+constexpr btScalar kClearance = 0.1f;
+
+// True when no box of the object can touch the grid: every grid point under its bounds lies
+// below its bounds, or below the face of each box that looks most downwards.
+bool ClearOfGrid(const HeightGrid& grid, const btCollisionObject& o, const btVector3& low, const btVector3& high) {
+  const btCollisionShape* shape = o.getCollisionShape();
+  if (!shape->isCompound()) return GridBeyondPlane(grid, low, high, low, btVector3(0, -1, 0), kClearance, true);
+  const auto* compound = static_cast<const btCompoundShape*>(shape);
+  for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+    const btCollisionShape* child = compound->getChildShape(i);
+    if (child->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const btVector3 half = static_cast<const btBoxShape*>(child)->getHalfExtentsWithMargin();
+    if (!BoxClearOfGrid(grid, o.getWorldTransform() * compound->getChildTransform(i), half, low, high, kClearance))
+      return false;
+  }
+  return true;
+}
+
+// A body clear of a height grid is not tested against the grid's triangles: Bullet would walk
+// every cell under the body's bounds only to find no contact. Its old contacts with the grid
+// (all past Bullet's keeping distance by then) are dropped as Bullet would drop them.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  const HeightGrid* grid = GridOf(a);
+  const btBroadphaseProxy* other = pair.m_pProxy1;
+  if (grid == nullptr) {
+    grid = GridOf(b);
+    other = pair.m_pProxy0;
+  }
+  if (grid != nullptr &&
+      ClearOfGrid(*grid, *static_cast<const btCollisionObject*>(other->m_clientObject), other->m_aabbMin,
+                  other->m_aabbMax)) {
+    if (pair.m_algorithm != nullptr) {
+      btManifoldArray manifolds;
+      pair.m_algorithm->getAllContactManifolds(manifolds);
+      for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+    }
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+}  // namespace
+
+void DynamicsWorld::updateAabbs() {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isActive()) updateSingleAabb(body);
+  }
+}
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(timeStep);
+  }
+}
 
 WorldCore::WorldCore(const PhysicsWorldSettings& s) : settings(s) {
   world.setGravity(ToBt(settings.gravity));
   world.getSolverInfo().m_numIterations = settings.solverIterations;
   // Static colliders never move; only awake bodies need their bounds refreshed each sub-step.
   world.setForceUpdateAllAabbs(false);
+  dispatcher.setNearCallback(NearCallback);
 }
 
 WorldCore::~WorldCore() = default;

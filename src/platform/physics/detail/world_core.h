@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/physics/detail/grid_ray.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/physics_world.h"
 
@@ -17,6 +18,7 @@ namespace tr::detail {
 struct ColliderRecord {
   std::uint64_t serial = 0;  // creation order, for deterministic event order
   ColliderTag tag = 0;
+  const HeightGrid* grid = nullptr;  // a height grid's own cells, for the wheels' short rays
 };
 
 struct WheelState;
@@ -56,6 +58,7 @@ struct StaticState {
   std::unique_ptr<btCollisionObject> object;
   bool enabled = true;
   std::size_t triangles = 0;
+  HeightGrid grid;  // filled for a height grid only
 
   // Fixed colliders sleep: the world then never recomputes their bounds.
   void AddToWorld();
@@ -106,6 +109,18 @@ struct WheelState {
   float Inertia() const { return 0.5f * settings.mass * settings.radius * settings.radius; }
 };
 
+// Bullet's world with its passes over every collider made over the moving bodies alone,
+// where only they have work: a course has hundreds of fixed colliders, all asleep.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  // The bounds of the awake moving bodies (fixed colliders never move).
+  void updateAabbs() override;
+
+ protected:
+  void saveKinematicState(btScalar timeStep) override;
+};
+
 struct WorldCore {
   explicit WorldCore(const PhysicsWorldSettings& settings);
   ~WorldCore();
@@ -115,7 +130,7 @@ struct WorldCore {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
   std::vector<BodyState*> bodies;  // creation order
   std::vector<TriggerState*> triggers;
