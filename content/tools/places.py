@@ -300,8 +300,9 @@ def _track_frame(road, at, side):
 
 def track_points(road, spec):
     """The track's middle from its foot to its top, as (x, z): legs along the road's
-    heading one above the other, joined by half-circle hairpins; and the hairpins'
-    (centre, outward along, lateral) in the track's frame."""
+    heading one above the other, joined by half-circle hairpins; the hairpins, each as
+    (where along the legs end, which way it bulges, its centre's lateral), in the track's
+    frame; and the frame, (along, lateral) -> (x, z)."""
     at = _track_frame(road, spec["at"], spec["side"])
     half, first, gap, legs = spec["length"] / 2, spec["first"], spec["spacing"], spec["legs"]
     r = gap / 2
@@ -310,8 +311,9 @@ def track_points(road, spec):
     for i in range(legs):
         lateral = first + i * gap
         way = 1 if i % 2 == 0 else -1
-        pts += [(-way * half, lateral), (way * spec.get("wobble", 0.0) * (1 if i % 3 else -1), lateral + (1.2 if i % 2 else -1.2)),
-                (way * half, lateral)]
+        # Each leg's middle a little off the line, so that no leg is ruler-straight.
+        wobble = (way * spec.get("wobble", 0.0) * (1 if i % 3 else -1), lateral + (1.2 if i % 2 else -1.2))
+        pts += [(-way * half, lateral), wobble, (way * half, lateral)]
         if i == legs - 1:
             break
         bends.append((way * half, way, lateral + r))
@@ -378,13 +380,13 @@ def old_track(out, road, land, spec, avoid):
             out.append(grounded("OldTrackWall%d%d" % (k, j), x, z, [
                 shape("Box", (0.9, 2.6, 4.6), (0, 0.2, 0), stone[(k + j) % 3]),
                 shape("Box", (1.0, 0.3, 4.4), (0, 1.55, 0.1), stone[(k + j + 1) % 3])],
-                rotation=(0, frame_yaw + way * (90 - deg) + 90, 0)))
+                rotation=(0, frame_yaw + spec["side"] * way * deg, 0)))
         # A marker post on the inside of the bend, white with a red band.
         x, z = at(end + way * 1.0, lateral)
         out.append(grounded("OldTrackPost%d" % k, x, z, [
             shape("Cylinder", (0.25, 2.2, 0.25), (0, 0.8, 0), (0.95, 0.95, 0.93)),
             shape("Cylinder", (0.27, 0.4, 0.27), (0, 1.6, 0), (0.85, 0.12, 0.1))]))
-        # Scree fallen between the turns below the bend, and a pine or two.
+        # Scree fallen between the turns below the bend, and a pine.
         x, z = at(end - way * (6 + rand() * 10), lateral - r)
         s = 0.6 + rand() * 0.5
         out.append(grounded("OldTrackScree%d" % k, x, z, [
