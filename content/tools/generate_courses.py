@@ -4,8 +4,9 @@ cabinet's two courses (cabinet_easy.json, cabinet_normal.json).
 
 Each course is a closed road through its own landscape: course 1 a gentle trail through
 meadows, course 2 a longer valley with a jump, course 3 a climb into rocky hills with two
-jumps, course 4 the longest, over the hills past a hill town with three jumps, course 5
-the free-ride city (the clock stands still; three gates in the streets win it). Later
+jumps and an old hairpin track up the mountainside across the valley from its road,
+course 4 the longest, over the hills past a hill town with three jumps, course 5 the
+free-ride city (the clock stands still; three gates in the streets win it). Later
 courses give more time but pay more. The cabinet courses are courses 1 and 2 with the
 cabinet's own clock: its difficulty choice comes with the start values it adds.
 Run it after changing the builder or the table; the JSON files are what the game loads.

@@ -1,8 +1,9 @@
 """What makes each course its own place: the sky, the light and the ground's colours (a
 SceneLook), and the scenery a rider passes: a windmill and hedgerows in the morning
-meadow, the river with its ford, reeds and a footbridge in the valley, cliffs, scree and
-pines on the rocky climb, the village with its church, barn, fields and stone walls in
-the evening hills, and the city's pavements, kerbs, facades, lamps, parked cars and signs.
+meadow, the river with its ford, reeds and a footbridge in the valley, cliffs, scree,
+pines and an old track in hairpin bends up the mountainside on the rocky climb, the
+village with its church, barn, fields and stone walls in the evening hills, and the
+city's pavements, kerbs, facades, lamps, parked cars and signs.
 
 Everything stands on the ground through GroundPlacement: the game sets the heights when
 the course loads. `dress(...)` adds a place's objects to a course; `river_for(...)` plans
@@ -340,9 +341,12 @@ def old_track(out, road, land, spec, avoid):
     course's own Route) and its walls, posts, scree and pines; keeps crags off it and
     tells the trees and boulders to. Returns the (x, z) of the hairpins' middle."""
     pts, bends, at = track_points(road, spec)
-    for x, z in pts:
-        if land.road_distance(x, z) < TRACK_MARGIN or not land.inside(x, z, 10.0):
-            raise ValueError("the old track at (%.0f, %.0f) is on the road or off the land" % (x, z))
+    for (ax, az), (bx, bz) in zip(pts, pts[1:]):  # every few metres, not only at the waypoints
+        steps = max(1, int(math.hypot(bx - ax, bz - az) / 3.0))
+        for t in range(steps + 1):
+            x, z = ax + (bx - ax) * t / steps, az + (bz - az) * t / steps
+            if land.road_distance(x, z) < TRACK_MARGIN or not land.inside(x, z, 10.0):
+                raise ValueError("the old track at (%.0f, %.0f) is on the road or off the land" % (x, z))
     # Crags standing where the track runs are taken away whole, with their scree.
     gone = {o["name"][5:] for o in out if o["name"].startswith("Cliff")
             and _track_distance(pts, o["position"][0], o["position"][2]) < TRACK_CLEAR}
