@@ -712,8 +712,8 @@ def views(road, landmark, theme=None, lookout=None):
             # a little closer in than the other views.
             (ex, ez), (tx, tz) = landmark, lookout
             out.append({"name": "ViewLandmark", "tag": "MainCamera", "active": False, "position": [_r(ex), 0, _r(ez)],
-                        "rotation": [4.0, _r(math.degrees(math.atan2(tx - ex, tz - ez))), 0],
-                        "components": [comp("GroundPlacement", lift=9.0), comp("Camera", fieldOfView=46)]})
+                        "rotation": [3.0, _r(math.degrees(math.atan2(tx - ex, tz - ez))), 0],
+                        "components": [comp("GroundPlacement", lift=9.0), comp("Camera", fieldOfView=40)]})
         elif theme == "mountain":
             below, _, _ = road.at(best - 260)
             out.append(_view("ViewLandmark", (landmark[0], q[1], landmark[1]), below, 9.0))
