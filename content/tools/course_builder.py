@@ -415,9 +415,14 @@ def _ramp(name, road, d, height, length, width, color):
 def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0, hill_scale=110.0,
               seconds=30, minutes=0, czasdodany=1, nagroda=15, wygrana=150, easy=(0, 0), normal=(0, 0),
               miasto=False, jumps=(), cans=(0.12, 0.55), extra_cans=(), obstacles=(), hurry=0.35, gates=(0.2, 0.55),
-              trees=120, rocks=25, fences=(), city=None, village=None, walls=(), river_at=None, prefabs=PREFABS):
+              trees=120, rocks=25, fences=(), city=None, village=None, walls=(), river_at=None, rim=None,
+              old_track=None, prefabs=PREFABS):
     """A course on a landscape. `control` is the loop's (x, z, height) control points, in
-    riding order; positions along the route (jumps, cans, gates ...) are fractions of a lap."""
+    riding order; positions along the route (jumps, cans, gates ...) are fractions of a lap.
+    `rim` (height, width) makes the land's rim a mountainside of its own: it must stay
+    clear of the road and its shoulders, so the road's ground is the same with or without
+    it; the edge fence stays where it is. `old_track` lays an old hairpin track up the
+    land beside the road (see places.old_track)."""
     pts = catmull_loop(control, spacing)
     road = Road(pts)
     L = road.length
@@ -443,6 +448,12 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
                "hillScale": hill_scale, "roadPoints": [list(p) for p in pts], "closedRoad": True,
                "roadHalfWidth": half_width, "shoulder": 16.0, "baseHeight": -0.05, "friction": 0.9,
                "rimHeight": RIM_HEIGHT, "rimWidth": RIM_WIDTH}
+    if rim:
+        # The road's centre lies at least 130 m in from the edges (the land is the route's
+        # bounds and 130 m all round) and the road shapes the land to its shoulder's end.
+        if rim[1] > 130.0 - half_width - 16.0 - 1.0:
+            raise ValueError("a rim %g m wide reaches the road's shoulders" % rim[1])
+        terrain.update(rimHeight=rim[0], rimWidth=rim[1])
     river = None
     if river_at is not None:
         import places
@@ -598,9 +609,9 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
     objects.append(places.look(theme))
     objects.append(places.music(theme))
     avoid = []
-    landmark = places.dress(theme, objects, road, land, half_width, rand,
-                            {"river": river, "village": village, "walls": walls, "city": city}, avoid)
-    objects += places.views(road, landmark, theme)
+    params = {"river": river, "village": village, "walls": walls, "city": city, "old_track": old_track}
+    landmark = places.dress(theme, objects, road, land, half_width, rand, params, avoid)
+    objects += places.views(road, landmark, theme, params.get("lookout"))
 
     # Scenery off the road. Trunks and boulders are solid, as a rider expects them to be;
     # crowns and leaves are not.

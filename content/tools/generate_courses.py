@@ -4,8 +4,9 @@ cabinet's two courses (cabinet_easy.json, cabinet_normal.json).
 
 Each course is a closed road through its own landscape: course 1 a gentle trail through
 meadows, course 2 a longer valley with a jump, course 3 a climb into rocky hills with two
-jumps, course 4 the longest, over the hills past a hill town with three jumps, course 5
-the free-ride city (the clock stands still; three gates in the streets win it). Later
+jumps and an old hairpin track up the mountainside across the valley from its road,
+course 4 the longest, over the hills past a hill town with three jumps, course 5 the
+free-ride city (the clock stands still; three gates in the streets win it). Later
 courses give more time but pay more. The cabinet courses are courses 1 and 2 with the
 cabinet's own clock: its difficulty choice comes with the start values it adds.
 Run it after changing the builder or the table; the JSON files are what the game loads.
@@ -56,7 +57,9 @@ COURSES = [
                                nagroda=25, wygrana=350, gates=(0.4, 0.72), cans=(0.1, 0.5), extra_cans=(0.7, 0.9),
                                obstacles=[(0.3, 5.2), (0.42, -5.2), (0.62, 5.2)], hurry=0.45,
                                jumps=[(0.05, 1.2, 9.0), (0.93, 1.6, 10.0)], trees=55, rocks=90,
-                               fences=[(0.35, 0.42, 1)])),
+                               fences=[(0.35, 0.42, 1)], rim=(40.0, 100.0),
+                               old_track=dict(at=0.36, side=1, first=22.0, spacing=14.0, legs=4, length=100.0,
+                                              wobble=3.0))),
     ("course4", HILLS, dict(seed=41, theme="hilltown", hill_height=26, hill_scale=110, seconds=55, czasdodany=1,
                             nagroda=30, wygrana=450, gates=(0.42, 0.75), cans=(0.1, 0.45), extra_cans=(0.65, 0.85),
                             obstacles=[(0.25, 5.2), (0.4, -5.2), (0.58, 5.2), (0.72, -5.2)], hurry=0.5,

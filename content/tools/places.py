@@ -1,8 +1,9 @@
 """What makes each course its own place: the sky, the light and the ground's colours (a
 SceneLook), and the scenery a rider passes: a windmill and hedgerows in the morning
-meadow, the river with its ford, reeds and a footbridge in the valley, cliffs, scree and
-pines on the rocky climb, the village with its church, barn, fields and stone walls in
-the evening hills, and the city's pavements, kerbs, facades, lamps, parked cars and signs.
+meadow, the river with its ford, reeds and a footbridge in the valley, cliffs, scree,
+pines and an old track in hairpin bends up the mountainside on the rocky climb, the
+village with its church, barn, fields and stone walls in the evening hills, and the
+city's pavements, kerbs, facades, lamps, parked cars and signs.
 
 Everything stands on the ground through GroundPlacement: the game sets the heights when
 the course loads. `dress(...)` adds a place's objects to a course; `river_for(...)` plans
@@ -10,7 +11,7 @@ the valley's river before the terrain is written. Used by course_builder.landsca
 """
 import math
 
-from course_builder import comp, grounded, shape
+from course_builder import FENCE_INSET, RIM_WIDTH, comp, grounded, shape, _rng
 
 # Sky, light and ground for each place (SceneLook fields).
 LOOKS = {
@@ -282,6 +283,143 @@ def _mountain(out, road, land, half_width, rand, avoid):
 
 
 # ---------------------------------------------------------------------------------------
+# The old track on the rocky climb: a disused road zig-zagging up the mountainside beside
+# the course in hairpin bends, stone walls round the outside of each bend, a marker post
+# on the inside, scree between the turns and a few pines; a lookout at the top.
+# ---------------------------------------------------------------------------------------
+
+TRACK_CLEAR = 18.0   # metres from the track's middle that crags keep clear of
+TRACK_MARGIN = 14.0  # metres from the course road the track keeps (both ribbons and a gap)
+
+
+def _track_frame(road, at, side):
+    """Where the track's frame sits: the road point at fraction `at` of a lap, the road's
+    heading there (the legs run along it) and the way up the land (`side` of the road)."""
+    p, (hx, hz), _ = road.at(at * road.length)
+    return lambda along, lateral: (p[0] + hx * along + side * hz * lateral, p[2] + hz * along - side * hx * lateral)
+
+
+def track_points(road, spec):
+    """The track's middle from its foot to its top, as (x, z): legs along the road's
+    heading one above the other, joined by half-circle hairpins; the hairpins, each as
+    (where along the legs end, which way it bulges, its centre's lateral), in the track's
+    frame; and the frame, (along, lateral) -> (x, z)."""
+    at = _track_frame(road, spec["at"], spec["side"])
+    half, first, gap, legs = spec["length"] / 2, spec["first"], spec["spacing"], spec["legs"]
+    r = gap / 2
+    pts = [(-half - 12.0, first - 5.0)]          # the foot: down off the bank towards the road
+    bends = []
+    for i in range(legs):
+        lateral = first + i * gap
+        way = 1 if i % 2 == 0 else -1
+        # Each leg's middle a little off the line, so that no leg is ruler-straight.
+        wobble = (way * spec.get("wobble", 0.0) * (1 if i % 3 else -1), lateral + (1.2 if i % 2 else -1.2))
+        pts += [(-way * half, lateral), wobble, (way * half, lateral)]
+        if i == legs - 1:
+            break
+        bends.append((way * half, way, lateral + r))
+        for deg in (45, 90, 135):  # round the bend, outward beyond the legs' ends
+            a = math.radians(deg)
+            pts.append((way * (half + r * math.sin(a)), lateral + r - r * math.cos(a)))
+    pts.append((pts[-1][0] + (pts[-1][0] - pts[-2][0]) * 0.4, first + (legs - 1) * gap))  # the top: a little on
+    return [at(a, l) for a, l in pts], bends, at
+
+
+def _track_distance(pts, x, z):
+    best = 1e9
+    for a, b in zip(pts, pts[1:]):
+        dx, dz = b[0] - a[0], b[1] - a[1]
+        ls = dx * dx + dz * dz
+        t = 0.0 if ls < 1e-8 else min(1.0, max(0.0, ((x - a[0]) * dx + (z - a[1]) * dz) / ls))
+        best = min(best, math.hypot(a[0] + dx * t - x, a[1] + dz * t - z))
+    return best
+
+
+def old_track(out, road, land, spec, avoid):
+    """Adds the old track (a second WaypointCircuit: the renderer lays a ribbon along
+    every circuit, on the ground, and nothing of the game follows any circuit but the
+    course's own Route) and its walls, posts, scree and pines; keeps crags off it and
+    tells the trees and boulders to. Returns the (x, z) of the hairpins' middle."""
+    pts, bends, at = track_points(road, spec)
+    for (ax, az), (bx, bz) in zip(pts, pts[1:]):  # every few metres, not only at the waypoints
+        steps = max(1, int(math.hypot(bx - ax, bz - az) / 3.0))
+        for t in range(steps + 1):
+            x, z = ax + (bx - ax) * t / steps, az + (bz - az) * t / steps
+            if land.road_distance(x, z) < TRACK_MARGIN or not land.inside(x, z, 10.0):
+                raise ValueError("the old track at (%.0f, %.0f) is on the road or off the land" % (x, z))
+    # Crags standing where the track runs are taken away whole, with their scree.
+    gone = {o["name"][5:] for o in out if o["name"].startswith("Cliff")
+            and _track_distance(pts, o["position"][0], o["position"][2]) < TRACK_CLEAR}
+    out[:] = [o for o in out if not ((o["name"].startswith("Cliff") and o["name"][5:] in gone)
+                                     or (o["name"].startswith("Scree") and o["name"][5:8] in gone)
+                                     or (o["name"].startswith("Scree")
+                                         and _track_distance(pts, o["position"][0], o["position"][2]) < 8.0))]
+    # The circuit: its waypoints up to the top and the same ones back down, so that the
+    # closed route is the track alone, twice over. Well under the land: the ribbon lies
+    # on the ground wherever the route is lower than it.
+    names = ["OldTrack%02d" % i for i in range(len(pts))]
+    out.append({"name": "OldTrack", "components": [comp("WaypointCircuit", smoothRoute=True,
+                                                        waypoints=["@" + n for n in names + names[-2:0:-1]])]})
+    out += [{"name": n, "parent": "OldTrack", "position": [_r(x), -60, _r(z)]} for n, (x, z) in zip(names, pts)]
+    rand = _rng(spec.get("seed", 5))
+    sx, sz = land.f["size"]
+    inset = RIM_WIDTH + FENCE_INSET  # the edge fence's line
+    fence = (land.centre[0] - sx / 2 + inset, land.centre[1] - sz / 2 + inset,
+             land.centre[0] + sx / 2 - inset, land.centre[1] + sz / 2 - inset)
+
+    def clear_of_fence(x, z):
+        return min(abs(x - fence[0]), abs(x - fence[2]), abs(z - fence[1]), abs(z - fence[3])) > 3.0
+
+    stone = [(0.52, 0.5, 0.46), (0.6, 0.57, 0.52), (0.45, 0.43, 0.4)]
+    frame_yaw = math.degrees(math.atan2(*(v - w for v, w in zip(at(1, 0), at(0, 0)))))
+    r = spec["spacing"] / 2
+    for k, (end, way, lateral) in enumerate(bends):
+        # A wall round the outside of the bend in short sunk lengths, each along the bend.
+        for j, deg in enumerate((30, 90, 150)):
+            a = math.radians(deg)
+            reach = r + 6.4
+            x, z = at(end + way * reach * math.sin(a), lateral - reach * math.cos(a))
+            if not clear_of_fence(x, z):
+                continue
+            out.append(grounded("OldTrackWall%d%d" % (k, j), x, z, [
+                shape("Box", (0.9, 2.6, 4.6), (0, 0.2, 0), stone[(k + j) % 3]),
+                shape("Box", (1.0, 0.3, 4.4), (0, 1.55, 0.1), stone[(k + j + 1) % 3])],
+                rotation=(0, frame_yaw + spec["side"] * way * deg, 0)))
+        # A marker post on the inside of the bend, white with a red band.
+        x, z = at(end + way * 1.0, lateral)
+        out.append(grounded("OldTrackPost%d" % k, x, z, [
+            shape("Cylinder", (0.25, 2.2, 0.25), (0, 0.8, 0), (0.95, 0.95, 0.93)),
+            shape("Cylinder", (0.27, 0.4, 0.27), (0, 1.6, 0), (0.85, 0.12, 0.1))]))
+        # Scree fallen between the turns below the bend, and a pine.
+        x, z = at(end - way * (6 + rand() * 10), lateral - r)
+        s = 0.6 + rand() * 0.5
+        out.append(grounded("OldTrackScree%d" % k, x, z, [
+            shape("Box", (s * 1.6, s * 0.8, s * 1.2), (0, s * 0.1, 0), stone[k % 3], rotation=[8, 20, 5]),
+            shape("Box", (s, s * 0.6, s * 0.9), (s * 0.9, 0, s * 0.5), stone[(k + 1) % 3], rotation=[-6, 55, 0]),
+            shape("Box", (s * 0.8, s * 0.5, s * 0.7), (-s * 0.7, 0, -s * 0.6), stone[(k + 2) % 3], rotation=[5, 80, 8])],
+            rotation=(0, rand() * 360, 0)))
+        x, z = at((rand() * 2 - 1) * spec["length"] * 0.35, lateral + r * (rand() * 0.3 - 0.15))
+        if clear_of_fence(x, z):
+            tall = 6 + rand() * 5
+            out.append(grounded("OldTrackPine%d" % k, x, z, [
+                comp("BoxCollider", center=[0, _r(tall * 0.2), 0], size=[0.5, _r(tall * 0.4 + 1.5), 0.5]),
+                shape("Cylinder", (0.4, tall * 0.4 + 1.5, 0.4), (0, tall * 0.2 - 0.75, 0), (0.35, 0.25, 0.15)),
+                shape("Cone", (tall * 0.3, tall * 0.6, tall * 0.3), (0, tall * 0.5, 0), (0.12, 0.35, 0.2)),
+                shape("Cone", (tall * 0.2, tall * 0.45, tall * 0.2), (0, tall * 0.85, 0), (0.12, 0.35, 0.2))]))
+    # The lookout at the top: a cairn with a pole.
+    (ax, az), (bx, bz) = pts[-2], pts[-1]
+    m = math.hypot(bx - ax, bz - az) or 1.0
+    out.append(grounded("OldTrackCairn", bx + (bx - ax) / m * 7.5, bz + (bz - az) / m * 7.5, [
+        shape("Cone", (2.4, 2.0, 2.4), (0, 0.8, 0), stone[0]),
+        shape("Cone", (1.5, 1.4, 1.5), (0, 2.0, 0), stone[1]),
+        shape("Cylinder", (0.1, 3.5, 0.1), (0, 3.2, 0), (0.3, 0.3, 0.3)),
+        shape("Box", (1.0, 0.6, 0.05), (0.5, 4.6, 0), (0.9, 0.15, 0.1), glow=True)]))
+    avoid.append(lambda px, pz: _track_distance(pts, px, pz) < 9.0)
+    # Where the view from the summit looks: the middle of the hairpins.
+    return at(0.0, spec["first"] + spec["spacing"] * (spec["legs"] - 1) / 2)
+
+
+# ---------------------------------------------------------------------------------------
 # The village in the evening hills: houses with windows and doors, a church, a barn and
 # stone walls along the road.
 # ---------------------------------------------------------------------------------------
@@ -529,7 +667,10 @@ def dress(theme, objects, road, land, half_width, rand, params, avoid):
     if theme == "valley" and params.get("river"):
         return _valley(objects, road, land, half_width, rand, params["river"], avoid)
     if theme == "mountain":
-        return _mountain(objects, road, land, half_width, rand, avoid)
+        landmark = _mountain(objects, road, land, half_width, rand, avoid)
+        if params.get("old_track"):
+            params["lookout"] = old_track(objects, road, land, params["old_track"], avoid)
+        return landmark
     if theme == "hilltown" and params.get("village"):
         stone_walls(objects, params.get("walls", ()), road, land, half_width)
         return _village(objects, params["village"], road, land, half_width, rand, avoid)
@@ -549,10 +690,12 @@ def _view(name, at, target, lift):
             "components": [comp("GroundPlacement", lift=lift), comp("Camera", fieldOfView=62)]}
 
 
-def views(road, landmark, theme=None):
+def views(road, landmark, theme=None, lookout=None):
     """Three cameras for pictures of the place, switched on by a script: behind the start
     line with the vehicle in view, half way round, and at the landmark (on the climb: from
-    the summit, looking down the road that came up)."""
+    the summit, looking down the road that came up; or, where the climb has its old
+    track, from the summit across the valley below to the track's hairpins, whose middle
+    (x, z) is `lookout`)."""
     start, _, _ = road.at(road.length - 14)
     ahead, _, _ = road.at(30)
     mid, _, _ = road.at(road.length * 0.5 - 16)
@@ -564,7 +707,14 @@ def views(road, landmark, theme=None):
                    key=lambda d: math.hypot(road.at(d)[0][0] - landmark[0], road.at(d)[0][2] - landmark[1]))
         p, _, _ = road.at(best - 40)
         q, _, _ = road.at(best)
-        if theme == "mountain":
+        if theme == "mountain" and lookout:
+            # From the summit across the valley of the road below to the old track's hairpins,
+            # a little closer in than the other views.
+            (ex, ez), (tx, tz) = landmark, lookout
+            out.append({"name": "ViewLandmark", "tag": "MainCamera", "active": False, "position": [_r(ex), 0, _r(ez)],
+                        "rotation": [3.0, _r(math.degrees(math.atan2(tx - ex, tz - ez))), 0],
+                        "components": [comp("GroundPlacement", lift=9.0), comp("Camera", fieldOfView=40)]})
+        elif theme == "mountain":
             below, _, _ = road.at(best - 260)
             out.append(_view("ViewLandmark", (landmark[0], q[1], landmark[1]), below, 9.0))
         else:
