@@ -748,6 +748,9 @@ def _edge_fences(centre, size, color, solid=()):
             wall = (round(m * step, 3), FENCE_SOLID_HEIGHT, 0.6) if along_x else (0.6, FENCE_SOLID_HEIGHT, round(m * step, 3))
             out.append({"name": "%sWall%02d" % (name, k // FENCE_SOLID_STEPS), "parent": name,
                         "position": [round(v, 2) for v in local(d)],
-                        "components": [comp("GroundPlacement"), comp("BoxCollider", size=list(wall))]})
+                        # A look of no size: the wall only stops vehicles, and an object
+                        # without a look would be drawn from its collider.
+                        "components": [comp("GroundPlacement"), shape("Box", (0, 0, 0)),
+                                       comp("BoxCollider", size=list(wall))]})
             k += m
     return out
