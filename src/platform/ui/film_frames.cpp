@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/ui/offscreen_draw.h"
 #include "platform/ui/ui_pictures.h"
 
 namespace tr {
@@ -79,34 +80,10 @@ FilmPicture FilmFrames::Frame(const void* key, std::string_view name, const GuiR
 void FilmFrames::Draw(Film& film, const ImDrawData& frame) {
   const int width = static_cast<int>(film.max.x - film.min.x), height = static_cast<int>(film.max.y - film.min.y);
   if (width <= 0 || height <= 0) return;
-  GLint boundFramebuffer = 0;
-  GLint viewport[4] = {};
-  GLfloat clear[4] = {};
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFramebuffer);
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-  ImDrawList* list = &film.shapes;
-  ImDrawData data;
-  data.Valid = true;
-  data.CmdLists = &list;
-  data.CmdListsCount = 1;
-  data.TotalVtxCount = list->VtxBuffer.Size;
-  data.TotalIdxCount = list->IdxBuffer.Size;
-  data.FramebufferScale = frame.FramebufferScale;
   const float sx = frame.FramebufferScale.x > 0 ? frame.FramebufferScale.x : 1.0f;
   const float sy = frame.FramebufferScale.y > 0 ? frame.FramebufferScale.y : 1.0f;
-  data.DisplayPos = ImVec2(film.min.x / sx, film.min.y / sy);
-  data.DisplaySize = ImVec2(static_cast<float>(width) / sx, static_cast<float>(height) / sy);
-  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, film.framebuffer);
-  glDisable(GL_SCISSOR_TEST);
-  glClearColor(0, 0, 0, 0);
-  glClear(GL_COLOR_BUFFER_BIT);
-  ImGui_ImplOpenGL3_RenderDrawData(&data);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(boundFramebuffer));
-  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-  glClearColor(clear[0], clear[1], clear[2], clear[3]);
-  if (scissor) glEnable(GL_SCISSOR_TEST);
+  DrawIntoFramebuffer(film.shapes, film.framebuffer, ImVec2(film.min.x / sx, film.min.y / sy),
+                      ImVec2(static_cast<float>(width) / sx, static_cast<float>(height) / sy), frame.FramebufferScale);
 }
 
 void FilmFrames::Refresh(const ImDrawData& frame) {

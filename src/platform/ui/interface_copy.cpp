@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/ui/offscreen_draw.h"
+
 namespace tr {
 
 namespace {
@@ -98,29 +100,8 @@ void InterfaceCopy::Lay(InterfaceLayers& layers, ImDrawList& background) {
 void InterfaceCopy::Refresh(const InterfaceLayers& layers, const ImDrawData& frame) {
   if (layers.stillEmpty() || !texture_) return;
   if (drawn_ && drawnHash_ == layers.stillHash()) return;
-  ImDrawList* list = const_cast<ImDrawList*>(&layers.still());
-  ImDrawData data;
-  data.Valid = true;
-  data.CmdLists = &list;
-  data.CmdListsCount = 1;
-  data.TotalVtxCount = list->VtxBuffer.Size;
-  data.TotalIdxCount = list->IdxBuffer.Size;
-  data.DisplayPos = frame.DisplayPos;
-  data.DisplaySize = frame.DisplaySize;
-  data.FramebufferScale = frame.FramebufferScale;
-  GLint boundFramebuffer = 0;
-  GLfloat clear[4] = {};
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFramebuffer);
-  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-  glDisable(GL_SCISSOR_TEST);
-  glClearColor(0, 0, 0, 0);
-  glClear(GL_COLOR_BUFFER_BIT);
-  ImGui_ImplOpenGL3_RenderDrawData(&data);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(boundFramebuffer));
-  glClearColor(clear[0], clear[1], clear[2], clear[3]);
-  if (scissor) glEnable(GL_SCISSOR_TEST);
+  DrawIntoFramebuffer(const_cast<ImDrawList&>(layers.still()), framebuffer_, frame.DisplayPos, frame.DisplaySize,
+                      frame.FramebufferScale);
   drawn_ = true;
   drawnHash_ = layers.stillHash();
 }
