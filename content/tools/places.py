@@ -299,13 +299,13 @@ def _track_frame(road, at, side):
     return lambda along, lateral: (p[0] + hx * along + side * hz * lateral, p[2] + hz * along - side * hx * lateral)
 
 
-def track_points(road, spec):
+def track_points(road, layout):
     """The track's middle from its foot to its top, as (x, z): legs along the road's
     heading one above the other, joined by half-circle hairpins; the hairpins, each as
     (where along the legs end, which way it bulges, its centre's lateral), in the track's
     frame; and the frame, (along, lateral) -> (x, z)."""
-    at = _track_frame(road, spec["at"], spec["side"])
-    half, first, gap, legs = spec["length"] / 2, spec["first"], spec["spacing"], spec["legs"]
+    at = _track_frame(road, layout["at"], layout["side"])
+    half, first, gap, legs = layout["length"] / 2, layout["first"], layout["spacing"], layout["legs"]
     r = gap / 2
     pts = [(-half - 12.0, first - 5.0)]          # the foot: down off the bank towards the road
     bends = []
@@ -313,7 +313,7 @@ def track_points(road, spec):
         lateral = first + i * gap
         way = 1 if i % 2 == 0 else -1
         # Each leg's middle a little off the line, so that no leg is ruler-straight.
-        wobble = (way * spec.get("wobble", 0.0) * (1 if i % 3 else -1), lateral + (1.2 if i % 2 else -1.2))
+        wobble = (way * layout.get("wobble", 0.0) * (1 if i % 3 else -1), lateral + (1.2 if i % 2 else -1.2))
         pts += [(-way * half, lateral), wobble, (way * half, lateral)]
         if i == legs - 1:
             break
@@ -335,12 +335,12 @@ def _track_distance(pts, x, z):
     return best
 
 
-def old_track(out, road, land, spec, avoid):
+def old_track(out, road, land, layout, avoid):
     """Adds the old track (a second WaypointCircuit: the renderer lays a ribbon along
     every circuit, on the ground, and nothing of the game follows any circuit but the
     course's own Route) and its walls, posts, scree and pines; keeps crags off it and
     tells the trees and boulders to. Returns the (x, z) of the hairpins' middle."""
-    pts, bends, at = track_points(road, spec)
+    pts, bends, at = track_points(road, layout)
     for (ax, az), (bx, bz) in zip(pts, pts[1:]):  # every few metres, not only at the waypoints
         steps = max(1, int(math.hypot(bx - ax, bz - az) / 3.0))
         for t in range(steps + 1):
@@ -361,7 +361,7 @@ def old_track(out, road, land, spec, avoid):
     out.append({"name": "OldTrack", "components": [comp("WaypointCircuit", smoothRoute=True,
                                                         waypoints=["@" + n for n in names + names[-2:0:-1]])]})
     out += [{"name": n, "parent": "OldTrack", "position": [_r(x), -60, _r(z)]} for n, (x, z) in zip(names, pts)]
-    rand = _rng(spec.get("seed", 5))
+    rand = _rng(layout.get("seed", 5))
     sx, sz = land.f["size"]
     inset = RIM_WIDTH + FENCE_INSET  # the edge fence's line
     fence = (land.centre[0] - sx / 2 + inset, land.centre[1] - sz / 2 + inset,
@@ -372,7 +372,7 @@ def old_track(out, road, land, spec, avoid):
 
     stone = [(0.52, 0.5, 0.46), (0.6, 0.57, 0.52), (0.45, 0.43, 0.4)]
     frame_yaw = math.degrees(math.atan2(*(v - w for v, w in zip(at(1, 0), at(0, 0)))))
-    r = spec["spacing"] / 2
+    r = layout["spacing"] / 2
     for k, (end, way, lateral) in enumerate(bends):
         # A wall round the outside of the bend in short sunk lengths, each along the bend.
         for j, deg in enumerate((30, 90, 150)):
@@ -384,7 +384,7 @@ def old_track(out, road, land, spec, avoid):
             out.append(grounded("OldTrackWall%d%d" % (k, j), x, z, [
                 shape("Box", (0.9, 2.6, 4.6), (0, 0.2, 0), stone[(k + j) % 3]),
                 shape("Box", (1.0, 0.3, 4.4), (0, 1.55, 0.1), stone[(k + j + 1) % 3])],
-                rotation=(0, frame_yaw + spec["side"] * way * deg, 0)))
+                rotation=(0, frame_yaw + layout["side"] * way * deg, 0)))
         # A marker post on the inside of the bend, white with a red band.
         x, z = at(end + way * 1.0, lateral)
         out.append(grounded("OldTrackPost%d" % k, x, z, [
@@ -398,7 +398,7 @@ def old_track(out, road, land, spec, avoid):
             shape("Box", (s, s * 0.6, s * 0.9), (s * 0.9, 0, s * 0.5), stone[(k + 1) % 3], rotation=[-6, 55, 0]),
             shape("Box", (s * 0.8, s * 0.5, s * 0.7), (-s * 0.7, 0, -s * 0.6), stone[(k + 2) % 3], rotation=[5, 80, 8])],
             rotation=(0, rand() * 360, 0)))
-        x, z = at((rand() * 2 - 1) * spec["length"] * 0.35, lateral + r * (rand() * 0.3 - 0.15))
+        x, z = at((rand() * 2 - 1) * layout["length"] * 0.35, lateral + r * (rand() * 0.3 - 0.15))
         if clear_of_fence(x, z):
             tall = 6 + rand() * 5
             out.append(grounded("OldTrackPine%d" % k, x, z, [
@@ -416,7 +416,7 @@ def old_track(out, road, land, spec, avoid):
         shape("Box", (1.0, 0.6, 0.05), (0.5, 4.6, 0), (0.9, 0.15, 0.1), glow=True)]))
     avoid.append(lambda px, pz: _track_distance(pts, px, pz) < 9.0)
     # Where the view from the summit looks: the middle of the hairpins.
-    return at(0.0, spec["first"] + spec["spacing"] * (spec["legs"] - 1) / 2)
+    return at(0.0, layout["first"] + layout["spacing"] * (layout["legs"] - 1) / 2)
 
 
 # ---------------------------------------------------------------------------------------
