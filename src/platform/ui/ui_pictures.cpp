@@ -199,18 +199,25 @@ void Reset(Ctx c) {
   p.Poly({{u - 0.13f, v - 0.02f}, {u + 0.12f, v - 0.12f}, {u + 0.06f, v + 0.14f}}, p.C(1, 1, 1));
 }
 
+// A vehicle's two wheels seen from the side, `half` either side of `x`, each a tyre of
+// radius `r` with its rim and a spoke turned by `spin`.
+void DrawSideWheels(Painter& p, float x, float ground, float half, float r, float size, float q, float spin,
+                    ImU32 tyre, ImU32 rim, ImU32 spoke) {
+  for (float cx : {x - half, x + half}) {
+    p.Disc(cx, ground - r, r, tyre);
+    p.Disc(cx, ground - r, r * 0.55f, rim);
+    p.Line(cx - r * 0.45f * q * std::cos(spin), ground - r - r * 0.45f * std::sin(spin),
+           cx + r * 0.45f * q * std::cos(spin), ground - r + r * 0.45f * std::sin(spin), spoke, 0.02f * size);
+  }
+}
+
 // A buggy seen from the side, nose to the right, standing on v = `ground`, `size` units
 // long: big tyres with rims, a tube frame over the driver's helmet, an exhaust.
 void DrawBuggy(Painter& p, float x, float ground, float size, float q, float spin) {
   const ImU32 tyre = p.C(0.08f, 0.08f, 0.1f), rim = p.C(0.85f, 0.55f, 0.1f), body = p.C(1.0f, 0.5f, 0.05f),
               frame = p.C(0.15f, 0.15f, 0.17f), helmet = p.C(0.95f, 0.95f, 1.0f), suit = p.C(0.15f, 0.25f, 0.55f);
   const float r = 0.17f * size, half = 0.36f * size * q;
-  for (float cx : {x - half, x + half}) {
-    p.Disc(cx, ground - r, r, tyre);
-    p.Disc(cx, ground - r, r * 0.55f, rim);
-    p.Line(cx - r * 0.45f * q * std::cos(spin), ground - r - r * 0.45f * std::sin(spin),
-           cx + r * 0.45f * q * std::cos(spin), ground - r + r * 0.45f * std::sin(spin), tyre, 0.02f * size);
-  }
+  DrawSideWheels(p, x, ground, half, r, size, q, spin, tyre, rim, tyre);
   const float floor = ground - r * 1.1f;
   p.Poly({{x - half * 1.25f, floor}, {x + half * 1.35f, floor}, {x + half * 1.05f, floor - 0.16f * size},
           {x - half * 1.1f, floor - 0.14f * size}}, body);
@@ -229,12 +236,7 @@ void DrawTruck(Painter& p, float x, float ground, float size, float q, float spi
   const ImU32 tyre = p.C(0.08f, 0.08f, 0.1f), rim = p.C(0.8f, 0.82f, 0.85f), body = p.C(0.15f, 0.3f, 0.75f),
               glass = p.C(0.2f, 0.28f, 0.38f), dark = p.C(0.12f, 0.12f, 0.13f);
   const float r = 0.19f * size, half = 0.42f * size * q;
-  for (float cx : {x - half, x + half}) {
-    p.Disc(cx, ground - r, r, tyre);
-    p.Disc(cx, ground - r, r * 0.55f, rim);
-    p.Line(cx - r * 0.45f * q * std::cos(spin), ground - r - r * 0.45f * std::sin(spin),
-           cx + r * 0.45f * q * std::cos(spin), ground - r + r * 0.45f * std::sin(spin), dark, 0.02f * size);
-  }
+  DrawSideWheels(p, x, ground, half, r, size, q, spin, tyre, rim, dark);
   const float floor = ground - r * 1.2f;
   p.Rect(x - half * 1.3f, floor - 0.22f * size, x + half * 1.35f, floor, body);       // bed and hood
   p.Poly({{x - half * 0.15f, floor - 0.22f * size}, {x + half * 0.6f, floor - 0.22f * size},
