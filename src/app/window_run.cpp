@@ -137,15 +137,12 @@ int RunWindow(RunContext& ctx) {
   std::optional<ScenarioRunner> runner;
   if (o.script) runner.emplace(LoadScenario(*o.script), engine, ctx.prefs, ctx.out);
   LoadFirstScene(engine, ctx);
-  const bool softwareRenderer = [] {
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return name && IsSoftwareRenderer(name);
-  }();
+  const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const bool softwareRenderer = rendererName && IsSoftwareRenderer(rendererName);
   AutoPreset autoPreset(softwareRenderer);
   if (settings.graphics.autoPreset) {
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     settings.graphics.render.preset = autoPreset.preset();
-    log.Line(std::string("graphics: ") + (name ? name : "unknown renderer") + ", high preset" +
+    log.Line(std::string("graphics: ") + (rendererName ? rendererName : "unknown renderer") + ", high preset" +
              (softwareRenderer ? ", low if its frames do not keep up" : "") +
              " (set preset in settings.ini to choose)");
   }
