@@ -291,20 +291,23 @@ struct CabinetEvening {
   long long coins = 0;
 };
 
+// Long enough that a run is still going at the latest kill however fast the game gets.
+constexpr long kEveningFrames = 200000;
+
 CabinetEvening MakeCabinetEvening(std::mt19937& random) {
   CabinetEvening e;
   std::uniform_int_distribution<int> coinGap(1, 300), startGap(1, 200);
   std::ostringstream s;
-  for (long f = 1 + coinGap(random); f < 40000; f += coinGap(random)) {
+  for (long f = 1 + coinGap(random); f < kEveningFrames; f += coinGap(random)) {
     s << f << " keydown \"joystick button 0\"\n" << f + 1 << " keyup \"joystick button 0\"\n";
     ++e.coins;
     f += 1;
   }
-  for (long f = 1 + startGap(random); f < 40000; f += startGap(random)) {
+  for (long f = 1 + startGap(random); f < kEveningFrames; f += startGap(random)) {
     s << f << " keydown \"joystick button 3\"\n" << f + 1 << " keyup \"joystick button 3\"\n";
     f += 1;
   }
-  for (long f = 2500; f < 40000; f += 2500) s << f << " load 0\n";
+  for (long f = 2500; f < kEveningFrames; f += 2500) s << f << " load 0\n";
   e.script = s.str();
   return e;
 }
