@@ -464,9 +464,11 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
     ground = _find(objects, "Ground")
     ground.update(position=[round(cx), 0, round(cz)], components=[comp("Terrain", **terrain)])
     # A fixed floor a little under the lowest land: catches anything that slips through
-    # the ground, and is the ground a window without terrain drawing shows.
+    # the ground. It has a look of no size: drawn from its collider, its top would be
+    # shaded over the whole screen under the terrain that hides it.
     low = min(p[1] for p in pts) - 1.5
-    objects.insert(objects.index(ground) + 1, box("Floor", (round(cx), round(low - 1, 2), round(cz)), (round(sx), 2, round(sz))))
+    objects.insert(objects.index(ground) + 1, box("Floor", (round(cx), round(low - 1, 2), round(cz)), (round(sx), 2, round(sz)),
+                                                  extra=(shape("Box", (0, 0, 0)),)))
 
     # The route.
     route_index = objects.index(_find(objects, "Route"))
