@@ -54,7 +54,8 @@ void main() { fragColor = vColor; }
 // Light is worked out per vertex (the meshes are fine enough and the faces flat where
 // they should be). The variants differ in what is left to the pixels, which is what a
 // software rasteriser pays for: GRAIN adds the ground's grain, PIXEL_FOG the fog for
-// large faces; without both the pixel only copies its colour.
+// large faces; without both the pixel only copies its colour. Only BLENDED layers
+// carry the vertices' alpha: an opaque pixel has one value fewer to interpolate.
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -80,7 +81,9 @@ out vec3 vLit;
 #else
 out vec3 vFinal;
 #endif
+#if BLENDED
 out float vAlpha;
+#endif
 void main() {
   vec3 n = normalize(aNormal);
   float lambert = max(dot(n, uSun), 0.0);
@@ -103,7 +106,9 @@ void main() {
 #else
   vFinal = mix(lit, uFogColor, fog);
 #endif
+#if BLENDED
   vAlpha = aAlphaGlow.x;
+#endif
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -124,7 +129,11 @@ in vec3 vLit;
 #else
 in vec3 vFinal;
 #endif
+#if BLENDED
 in float vAlpha;
+#else
+const float vAlpha = 1.0;
+#endif
 out vec4 fragColor;
 #if GRAIN
 // Arithmetic hash: no sine, which is dear on a software rasteriser.
@@ -161,9 +170,9 @@ void main() {
 )";
 
 // `grain`: 0 none, 1 smooth grain, 2 the cheaper speckle.
-std::string Variant(const char* source, bool pixelFog, int grain) {
+std::string Variant(const char* source, bool pixelFog, int grain, bool blended) {
   return std::string("#version 330 core\n#define PIXEL_FOG ") + (pixelFog ? "1" : "0") + "\n#define GRAIN " +
-         std::to_string(grain) + "\n" + source;
+         std::to_string(grain) + "\n#define BLENDED " + (blended ? "1" : "0") + "\n" + source;
 }
 
 constexpr const char* kUpscaleVertex = R"(#version 330 core
@@ -188,19 +197,21 @@ void SetVector(GLint location, Vector3 v) { glUniform3f(location, v.x, v.y, v.z)
 
 GlRenderer::GlRenderer(Log& log, RenderSettings settings) {
   sky_ = std::make_unique<GlProgram>(kSkyVertex, kSkyFragment);
-  auto lit = [](bool pixelFog, int grain) {
-    return std::make_unique<GlProgram>(Variant(kLitVertex, pixelFog, grain).c_str(),
-                                       Variant(kLitFragment, pixelFog, grain).c_str());
+  auto lit = [](bool pixelFog, int grain, bool blended = false) {
+    return std::make_unique<GlProgram>(Variant(kLitVertex, pixelFog, grain, blended).c_str(),
+                                       Variant(kLitFragment, pixelFog, grain, blended).c_str());
   };
   lit_ = lit(true, 0);
   vertexFog_ = lit(false, 0);
   grain_ = lit(false, 1);
   speckle_ = lit(false, 2);
+  blended_ = lit(false, 0, true);
   upscale_ = std::make_unique<GlProgram>(kUpscaleVertex, kUpscaleFragment);
-  ok_ = sky_->ok() && lit_->ok() && vertexFog_->ok() && grain_->ok() && speckle_->ok() && upscale_->ok();
+  ok_ = sky_->ok() && lit_->ok() && vertexFog_->ok() && grain_->ok() && speckle_->ok() && blended_->ok() &&
+        upscale_->ok();
   if (!upscale_->ok()) log.Line("renderer: upscale " + upscale_->error());
   if (!sky_->ok()) log.Line("renderer: sky " + sky_->error());
-  for (const auto* p : {&lit_, &vertexFog_, &grain_, &speckle_})
+  for (const auto* p : {&lit_, &vertexFog_, &grain_, &speckle_, &blended_})
     if (!(*p)->ok()) log.Line("renderer: scene " + (*p)->error());
   SetSettings(settings);
   if (!ok_) return;
@@ -376,7 +387,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
                               ViewMatrix(v.position, v.rotation);
   const Frustum frustum(viewProjection);
   const float density = (high ? kFogDensityHigh : kFogDensityLow) * std::max(look_.haze, 0.0f);
-  for (const GlProgram* p : {lit_.get(), vertexFog_.get(), grain_.get(), speckle_.get()}) {
+  for (const GlProgram* p : {lit_.get(), vertexFog_.get(), grain_.get(), speckle_.get(), blended_.get()}) {
     glUseProgram(p->id());
     glUniformMatrix4fv(p->Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
     SetVector(p->Uniform("uSun"), sun);
@@ -457,7 +468,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
 
   // The sky last among the opaque layers: it only fills what is left.
   DrawSky(viewProjection, v.position);
-  use(*vertexFog_, 0.0f);
+  use(*blended_, 0.0f);
 
   // Blended layers: marks and shadows on the ground, glass, then smoke.
   glEnable(GL_BLEND);
@@ -496,12 +507,12 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   if (!list.translucent.empty()) {
-    use(*vertexFog_, kGlowPulse);
+    use(*blended_, kGlowPulse);
     scratch_.clear();
     for (const DrawShape& s : list.translucent) geometry_.Append(s, scratch_);
     translucent_->Upload(scratch_);
     DrawMesh(*translucent_);
-    use(*vertexFog_, 0.0f);
+    use(*blended_, 0.0f);
   }
   if (!builder_.smoke().particles().empty()) {
     const Quaternion r = v.rotation.normalized();

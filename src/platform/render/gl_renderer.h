@@ -103,6 +103,7 @@ class GlRenderer {
   std::unique_ptr<GlProgram> vertexFog_;  // everything per vertex: the cheapest
   std::unique_ptr<GlProgram> grain_;      // the ground's grain per pixel, fog per vertex
   std::unique_ptr<GlProgram> speckle_;    // Low's ground: a cheaper speckle instead of the grain
+  std::unique_ptr<GlProgram> blended_;    // marks, shadows, glass and smoke: the one variant with alpha
   std::unique_ptr<GlProgram> upscale_;
   ShapeGeometry geometry_;
   DrawListBuilder builder_;
