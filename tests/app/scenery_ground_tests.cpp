@@ -78,7 +78,10 @@ TEST_P(SceneryGround, EveryGroundedObjectStandsOnTheTerrainWithin5Centimetres) {
       if (o->destroyed()) continue;
       GroundPlacement* placement = o->GetComponent<GroundPlacement>();
       if (!placement) {
-        const bool looks = !o->GetComponents<MeshShape>().empty();
+        // A look of no size draws nothing: colliders that only stop things carry one.
+        bool looks = false;
+        for (const MeshShape* m : o->GetComponents<MeshShape>())
+          looks = looks || m->size.sqrMagnitude() > 0.0f;
         if (looks && terrains > 0 && !o->parent() && !UnderBody(*o)) {
           EXPECT_TRUE(PlacedOnPurpose(o->name())) << o->name() << " has a look but does not stand on the ground";
         }
