@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tr {
@@ -51,6 +52,7 @@ class InterfaceLayers {
   struct Box {
     ImVec2 min, max;
   };
+  // Appends the element just ended (scratch_, with its commands' ranges_) to `to`.
   void Append(ImDrawList& to, const ImDrawList& from) const;
 
   ImDrawList scratch_{ImGui::GetDrawListSharedData()};
@@ -65,6 +67,7 @@ class InterfaceLayers {
   std::unordered_map<const void*, Seen> lastSeen_, seen_;
   std::vector<Box> liveBoxes_, stillBoxes_, opaqueBoxes_;
   std::optional<Box> cover_;  // of the element being drawn
+  std::vector<std::pair<unsigned, unsigned>> ranges_;  // each command of scratch_: its lowest and highest corner
   std::vector<bool> tiles_;
   int across_ = 0;
   std::uint64_t stillHash_ = 0;
