@@ -136,6 +136,11 @@ void InterfaceLayers::Append(ImDrawList& to, const ImDrawList& from) const {
   }
 }
 
+std::uint64_t InterfaceLayers::squaresHash() const {
+  // The still elements' boxes follow from how they look, which stillHash_ holds.
+  return Mix(stillHash_, opaqueBoxes_.data(), sizeof(Box) * opaqueBoxes_.size());
+}
+
 const std::vector<bool>& InterfaceLayers::TilesFor(float width, float height) {
   across_ = std::max(1, static_cast<int>(std::ceil(width / kTile)));
   const int down = std::max(1, static_cast<int>(std::ceil(height / kTile)));

@@ -42,6 +42,8 @@ class InterfaceLayers {
   bool stillEmpty() const { return still_.VtxBuffer.Size == 0; }
   // Changes whenever the still layer would look different.
   std::uint64_t stillHash() const { return stillHash_; }
+  // Changes whenever TilesFor would give other squares for the same display.
+  std::uint64_t squaresHash() const;
   // The squares (kTile points, from the origin) the still layer has drawn in and no
   // opaque changing element covers whole, as flags in rows of tilesAcross(), for a
   // display of `width` by `height` points.
