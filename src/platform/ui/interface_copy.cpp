@@ -62,38 +62,44 @@ void InterfaceCopy::Lay(InterfaceLayers& layers, ImDrawList& background) {
   if (width <= 0 || height <= 0) return;
   if (width != width_ || height != height_) Make(width, height);
   const float w = io.DisplaySize.x, h = io.DisplaySize.y;
-  const std::vector<bool>& tiles = layers.TilesFor(w, h);
-  const int across = layers.tilesAcross();
-  const float tile = InterfaceLayers::kTile;
+  const std::uint64_t squares = layers.squaresHash();
+  if (quads_.empty() || squares != laidSquares_ || w != laidSize_.x || h != laidSize_.y) {
+    quads_.clear();
+    laidSquares_ = squares;
+    laidSize_ = ImVec2(w, h);
+    const std::vector<bool>& tiles = layers.TilesFor(w, h);
+    const int across = layers.tilesAcross();
+    const float tile = InterfaceLayers::kTile;
+    // Squares side by side in a row go as one quad, and a run of rows with the same spans
+    // as one: a few quads instead of one per square.
+    const int down = static_cast<int>(tiles.size()) / across;
+    const auto at = [&](int x, int y) { return tiles[static_cast<std::size_t>(y * across + x)]; };
+    const auto sameRow = [&](int a, int b) {
+      for (int x = 0; x < across; ++x)
+        if (at(x, a) != at(x, b)) return false;
+      return true;
+    };
+    for (int row = 0; row < down;) {
+      int rows = row + 1;
+      while (rows < down && sameRow(row, rows)) ++rows;
+      for (int x = 0; x < across;) {
+        if (!at(x, row)) {
+          ++x;
+          continue;
+        }
+        const int start = x;
+        while (x < across && at(x, row)) ++x;
+        quads_.push_back({ImVec2(static_cast<float>(start) * tile, static_cast<float>(row) * tile),
+                          ImVec2(std::min(static_cast<float>(x) * tile, w), std::min(static_cast<float>(rows) * tile, h))});
+      }
+      row = rows;
+    }
+  }
   const ImTextureID id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture_));
   background.AddCallback(BlendWeighed, nullptr);
-  // Squares side by side in a row go as one quad, and a run of rows with the same spans
-  // as one: a few quads instead of one per square.
-  const int down = static_cast<int>(tiles.size()) / across;
-  const auto at = [&](int x, int y) { return tiles[static_cast<std::size_t>(y * across + x)]; };
-  const auto sameRow = [&](int a, int b) {
-    for (int x = 0; x < across; ++x)
-      if (at(x, a) != at(x, b)) return false;
-    return true;
-  };
-  for (int row = 0; row < down;) {
-    int rows = row + 1;
-    while (rows < down && sameRow(row, rows)) ++rows;
-    for (int x = 0; x < across;) {
-      if (!at(x, row)) {
-        ++x;
-        continue;
-      }
-      const int start = x;
-      while (x < across && at(x, row)) ++x;
-      const float x0 = static_cast<float>(start) * tile, y0 = static_cast<float>(row) * tile;
-      const float x1 = std::min(static_cast<float>(x) * tile, w), y1 = std::min(static_cast<float>(rows) * tile, h);
-      // The picture's rows run from the bottom, as the window's do.
-      background.AddImage(id, ImVec2(x0, y0), ImVec2(x1, y1), ImVec2(x0 / w, 1.0f - y0 / h),
-                          ImVec2(x1 / w, 1.0f - y1 / h));
-    }
-    row = rows;
-  }
+  // The picture's rows run from the bottom, as the window's do.
+  for (const Quad& q : quads_)
+    background.AddImage(id, q.min, q.max, ImVec2(q.min.x / w, 1.0f - q.min.y / h), ImVec2(q.max.x / w, 1.0f - q.max.y / h));
   background.AddCallback(ImDrawCallback_ResetRenderState, nullptr);
 }
 

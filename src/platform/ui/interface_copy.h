@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/ui/interface_layers.h"
 
@@ -34,6 +35,14 @@ class InterfaceCopy {
   int width_ = 0, height_ = 0;
   bool drawn_ = false;
   std::uint64_t drawnHash_ = 0;
+  // The quads of the squares last laid (corners in window points), and what they were
+  // laid for: the squares change far less often than every frame.
+  struct Quad {
+    ImVec2 min, max;
+  };
+  std::vector<Quad> quads_;
+  std::uint64_t laidSquares_ = 0;
+  ImVec2 laidSize_{};
 };
 
 }  // namespace tr

@@ -10,9 +10,19 @@ namespace {
 
 constexpr std::uint64_t kHashStart = 1469598103934665603ull;
 
+// Eight bytes a step: every element of every frame is hashed, texts of thousands of
+// corners among them. Each step is one-to-one in the running value, so two inputs that
+// differ in one word never meet.
 std::uint64_t Mix(std::uint64_t h, const void* data, std::size_t bytes) {
   const auto* p = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  std::size_t i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    h = (h ^ word) * 0x9e3779b97f4a7c15ull;
+    h ^= h >> 32;
+  }
+  for (; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
   return h;
 }
 
@@ -53,20 +63,34 @@ void InterfaceLayers::EndElement(const void* key, ImDrawList& live, bool changin
   std::uint64_t h = Mix(kHashStart, scratch_.VtxBuffer.Data, sizeof(ImDrawVert) * scratch_.VtxBuffer.Size);
   h = Mix(h, scratch_.IdxBuffer.Data, sizeof(ImDrawIdx) * scratch_.IdxBuffer.Size);
   ImVec2 min(INFINITY, INFINITY), max(-INFINITY, -INFINITY);
+  ranges_.clear();
   for (const ImDrawCmd& c : scratch_.CmdBuffer) {
-    if (c.ElemCount == 0) continue;
+    if (c.ElemCount == 0 || c.UserCallback) {
+      ranges_.push_back({0, 0});
+      continue;
+    }
     h = Mix(h, &c.ClipRect, sizeof c.ClipRect);
     h = Mix(h, &c.TextureId, sizeof c.TextureId);
     h = Mix(h, &c.ElemCount, sizeof c.ElemCount);
-    // Where it can draw: its corners inside its clip.
-    ImVec2 cmin(INFINITY, INFINITY), cmax(-INFINITY, -INFINITY);
+    // The corners it uses, one after another in the list, and where it can draw: those
+    // corners inside its clip.
+    const ImDrawIdx* idx = scratch_.IdxBuffer.Data + c.IdxOffset;
+    unsigned low = ~0u, high = 0;
     for (unsigned i = 0; i < c.ElemCount; ++i) {
-      const ImVec2 p = scratch_.VtxBuffer[static_cast<int>(c.VtxOffset + scratch_.IdxBuffer[static_cast<int>(c.IdxOffset + i)])].pos;
-      cmin = ImVec2(std::min(cmin.x, p.x), std::min(cmin.y, p.y));
-      cmax = ImVec2(std::max(cmax.x, p.x), std::max(cmax.y, p.y));
+      low = std::min<unsigned>(low, idx[i]);
+      high = std::max<unsigned>(high, idx[i]);
     }
-    min = ImVec2(std::min(min.x, std::max(cmin.x, c.ClipRect.x)), std::min(min.y, std::max(cmin.y, c.ClipRect.y)));
-    max = ImVec2(std::max(max.x, std::min(cmax.x, c.ClipRect.z)), std::max(max.y, std::min(cmax.y, c.ClipRect.w)));
+    ranges_.push_back({low, high});
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    const ImDrawVert* v = scratch_.VtxBuffer.Data + c.VtxOffset;
+    for (unsigned i = low; i <= high; ++i) {
+      x0 = std::min(x0, v[i].pos.x);
+      y0 = std::min(y0, v[i].pos.y);
+      x1 = std::max(x1, v[i].pos.x);
+      y1 = std::max(y1, v[i].pos.y);
+    }
+    min = ImVec2(std::min(min.x, std::max(x0, c.ClipRect.x)), std::min(min.y, std::max(y0, c.ClipRect.y)));
+    max = ImVec2(std::max(max.x, std::min(x1, c.ClipRect.z)), std::max(max.y, std::min(y1, c.ClipRect.w)));
   }
   const auto last = lastSeen_.find(key);
   const int same = last != lastSeen_.end() && last->second.hash == h ? last->second.sameFrames + 1 : 0;
@@ -92,28 +116,29 @@ void InterfaceLayers::EndElement(const void* key, ImDrawList& live, bool changin
 }
 
 void InterfaceLayers::Append(ImDrawList& to, const ImDrawList& from) const {
-  for (const ImDrawCmd& c : from.CmdBuffer) {
+  for (int k = 0; k < from.CmdBuffer.Size; ++k) {
+    const ImDrawCmd& c = from.CmdBuffer[k];
     if (c.ElemCount == 0 || c.UserCallback) continue;
-    unsigned low = ~0u, high = 0;
-    for (unsigned i = 0; i < c.ElemCount; ++i) {
-      const unsigned v = from.IdxBuffer[static_cast<int>(c.IdxOffset + i)];
-      low = std::min(low, v);
-      high = std::max(high, v);
-    }
+    const auto [low, high] = ranges_[static_cast<std::size_t>(k)];
     const int vertices = static_cast<int>(high - low + 1);
     to.PushClipRect(ImVec2(c.ClipRect.x, c.ClipRect.y), ImVec2(c.ClipRect.z, c.ClipRect.w));
     to.PushTextureID(c.TextureId);
     to.PrimReserve(static_cast<int>(c.ElemCount), vertices);
     const unsigned base = to._VtxCurrentIdx;
     std::memcpy(to._VtxWritePtr, from.VtxBuffer.Data + c.VtxOffset + low, sizeof(ImDrawVert) * vertices);
-    for (unsigned i = 0; i < c.ElemCount; ++i)
-      to._IdxWritePtr[i] = static_cast<ImDrawIdx>(base + from.IdxBuffer[static_cast<int>(c.IdxOffset + i)] - low);
+    const ImDrawIdx* idx = from.IdxBuffer.Data + c.IdxOffset;
+    for (unsigned i = 0; i < c.ElemCount; ++i) to._IdxWritePtr[i] = static_cast<ImDrawIdx>(base + idx[i] - low);
     to._VtxWritePtr += vertices;
     to._IdxWritePtr += c.ElemCount;
     to._VtxCurrentIdx += static_cast<unsigned>(vertices);
     to.PopTextureID();
     to.PopClipRect();
   }
+}
+
+std::uint64_t InterfaceLayers::squaresHash() const {
+  // The still elements' boxes follow from how they look, which stillHash_ holds.
+  return Mix(stillHash_, opaqueBoxes_.data(), sizeof(Box) * opaqueBoxes_.size());
 }
 
 const std::vector<bool>& InterfaceLayers::TilesFor(float width, float height) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tr {
@@ -41,6 +42,8 @@ class InterfaceLayers {
   bool stillEmpty() const { return still_.VtxBuffer.Size == 0; }
   // Changes whenever the still layer would look different.
   std::uint64_t stillHash() const { return stillHash_; }
+  // Changes whenever TilesFor would give other squares for the same display.
+  std::uint64_t squaresHash() const;
   // The squares (kTile points, from the origin) the still layer has drawn in and no
   // opaque changing element covers whole, as flags in rows of tilesAcross(), for a
   // display of `width` by `height` points.
@@ -51,6 +54,7 @@ class InterfaceLayers {
   struct Box {
     ImVec2 min, max;
   };
+  // Appends the element just ended (scratch_, with its commands' ranges_) to `to`.
   void Append(ImDrawList& to, const ImDrawList& from) const;
 
   ImDrawList scratch_{ImGui::GetDrawListSharedData()};
@@ -65,6 +69,7 @@ class InterfaceLayers {
   std::unordered_map<const void*, Seen> lastSeen_, seen_;
   std::vector<Box> liveBoxes_, stillBoxes_, opaqueBoxes_;
   std::optional<Box> cover_;  // of the element being drawn
+  std::vector<std::pair<unsigned, unsigned>> ranges_;  // each command of scratch_: its lowest and highest corner
   std::vector<bool> tiles_;
   int across_ = 0;
   std::uint64_t stillHash_ = 0;

@@ -138,5 +138,21 @@ TEST(InterfaceLayers, APictureThatChangesStaysLiveAndHidesTheStillLayerOnlyWhere
   EXPECT_TRUE(tile(250, 300.5f)) << "bottom edge";
 }
 
+TEST(InterfaceLayers, TheSquaresToCopyAreKnownToChangeWhenAFilmOverTheStillLayerMoves) {
+  LayerFrames f;
+  // The window lays the copy's quads again only when this says the squares changed.
+  const auto frame = [&](float filmX) {
+    f.Frame({{0, {100, 100}, {500, 400}, kGrey}, {1, {filmX, 150}, {filmX + 200, 300}, kRed, true}});
+  };
+  for (int i = 0; i <= InterfaceLayers::kSteadyFrames + 2; ++i) frame(150);
+  ASSERT_FALSE(f.layers().stillEmpty());
+  const auto still = f.layers().stillHash(), squares = f.layers().squaresHash();
+  frame(150);
+  EXPECT_EQ(f.layers().squaresHash(), squares) << "nothing moved";
+  frame(230);
+  EXPECT_EQ(f.layers().stillHash(), still) << "the panel stays as it was";
+  EXPECT_NE(f.layers().squaresHash(), squares) << "but other squares of it show around the film";
+}
+
 }  // namespace
 }  // namespace tr
