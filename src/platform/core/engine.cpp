@@ -97,10 +97,17 @@ void Engine::KeepAcrossLoads(SceneObject& object) {
     from->objects_.erase(it);
     o->scene_ = persistent_.get();
   }
+  ObjectsChanged();
 }
 
 SceneObject* Engine::FindWithTag(std::string_view tag) const {
-  return FindLive([tag](const SceneObject& o) { return o.CompareTag(tag); });
+  auto answer = std::find_if(tagAnswers_.begin(), tagAnswers_.end(), [tag](const TagAnswer& a) { return a.tag == tag; });
+  if (answer == tagAnswers_.end()) answer = tagAnswers_.insert(tagAnswers_.end(), {std::string(tag)});
+  if (answer->version != lookupVersion_) {
+    answer->found = FindLive([tag](const SceneObject& o) { return o.CompareTag(tag); });
+    answer->version = lookupVersion_;
+  }
+  return answer->found;
 }
 
 SceneObject* Engine::FindByName(std::string_view name) const {
@@ -130,6 +137,7 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> scene) {
   HierarchyChanged();
   current_ = std::move(scene);
   current_->adopted_ = true;
+  ObjectsChanged();
   for (auto& o : current_->objects_) {
     o->scene_ = current_.get();
     for (auto& c : o->components_) Register(*c);

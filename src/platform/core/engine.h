@@ -170,7 +170,13 @@ class Engine {
   // Bumped whenever an object's liveness may have changed (an active flag, a parent, a
   // destruction); objects keep their liveness until it moves.
   std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
-  void HierarchyChanged() { ++hierarchyVersion_; }
+  void HierarchyChanged() {
+    ++hierarchyVersion_;
+    ObjectsChanged();
+  }
+  // An object came, changed its tag or moved to another scene: what FindWithTag found may
+  // be found no more.
+  void ObjectsChanged() { ++lookupVersion_; }
 
  private:
   friend class SceneObject;
@@ -215,6 +221,15 @@ class Engine {
   std::vector<SceneObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
   std::vector<Component*> snapshot_;
+  // FindWithTag's last answer for each tag asked (components ask for the same few tags
+  // every frame), good while nothing has changed since.
+  struct TagAnswer {
+    std::string tag;
+    std::uint64_t version = 0;
+    SceneObject* found = nullptr;
+  };
+  mutable std::vector<TagAnswer> tagAnswers_;
+  std::uint64_t lookupVersion_ = 1;
   struct Service {
     const std::type_info* kind;
     void* service;

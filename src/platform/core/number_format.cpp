@@ -10,6 +10,9 @@ namespace tr {
 std::string FormatGeneral(float value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  // A whole number of at most seven digits is its digits in that format (and -0 is "0"):
+  // counters and clocks are whole numbers, formatted every frame.
+  if (std::fabs(value) < 1e7f && value == std::floor(value)) return std::to_string(static_cast<long>(value));
   // As printf's "%.7g" writes it (to_chars is specified so), without its locale machinery:
   // read-outs format numbers every frame.
   char buf[64];

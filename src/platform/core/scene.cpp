@@ -1,5 +1,6 @@
 #include "platform/core/scene.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 
 namespace tr {
@@ -17,6 +18,7 @@ SceneObject& Scene::CreateObject(std::string name) {
   o->scene_ = this;
   SceneObject& ref = *o;
   objects_.push_back(std::move(o));
+  engine_.ObjectsChanged();
   return ref;
 }
 

@@ -22,6 +22,11 @@ void SceneObject::SetActive(bool on) {
   engine_.HierarchyChanged();
 }
 
+void SceneObject::SetTag(std::string tag) {
+  tag_ = std::move(tag);
+  engine_.ObjectsChanged();
+}
+
 bool SceneObject::IsLive() const {
   if (destroyed_) return false;
   const std::uint64_t version = engine_.hierarchyVersion();

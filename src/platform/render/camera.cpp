@@ -27,14 +27,20 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world, int screenWidth, int screenHei
 }
 
 Camera* Camera::Main(const Engine& engine) {
+  const auto enabledCamera = [](const SceneObject& o) -> Camera* {
+    for (Camera* c : o.GetComponents<Camera>())
+      if (c->enabled()) return c;
+    return nullptr;
+  };
+  // Mostly the first live object with the tag has it, and the engine keeps that one at hand.
+  SceneObject* first = engine.FindWithTag(kMainCameraTag);
+  if (!first) return nullptr;
+  if (Camera* c = enabledCamera(*first)) return c;
   Camera* found = nullptr;
-  engine.FindLive([&found](const SceneObject& o) {
+  engine.FindLive([&](const SceneObject& o) {
     if (!o.CompareTag(kMainCameraTag)) return false;
-    for (Camera* c : o.GetComponents<Camera>()) {
-      if (c->enabled()) found = c;
-      if (found) return true;
-    }
-    return false;
+    found = enabledCamera(o);
+    return found != nullptr;
   });
   return found;
 }

@@ -70,7 +70,7 @@ class RouteCircuit {
     bool valid = false;
     Vector3 position;
   };
-  static constexpr std::size_t kRemembered = 128;
+  static constexpr std::size_t kRemembered = 2048;
   mutable std::array<Remembered, kRemembered> remembered_{};
 
   std::vector<Vector3> points_;

@@ -135,6 +135,63 @@ TEST(FindWithTag, SeesLiveObjectsOnly) {
   }
 }
 
+// The same tag asked again after a change gives the answer for the scene as it is now.
+TEST(FindWithTag, AnswersAgainAfterEachChange) {
+  struct Case {
+    const char* name;
+    std::function<SceneObject*(Engine&, SceneObject& off, SceneObject& found)> change;  // returns the new answer
+  };
+  const Case cases[] = {
+      {"an earlier object switched on",
+       [](Engine&, SceneObject& off, SceneObject&) {
+         off.SetActive(true);
+         return &off;
+       }},
+      {"the found object switched off",
+       [](Engine&, SceneObject&, SceneObject& found) -> SceneObject* {
+         found.SetActive(false);
+         return nullptr;
+       }},
+      {"the found object's tag changed",
+       [](Engine&, SceneObject&, SceneObject& found) -> SceneObject* {
+         found.SetTag("Untagged");
+         return nullptr;
+       }},
+      {"an earlier live object given the tag",
+       [](Engine& e, SceneObject&, SceneObject&) {
+         SceneObject& first = *e.currentScene().objects().front();
+         first.SetTag("Player");
+         return &first;
+       }},
+      {"a new object with the tag, the found one gone",
+       [](Engine& e, SceneObject&, SceneObject& found) {
+         e.Destroy(found);
+         SceneObject& added = e.CreateObject("added");
+         added.SetTag("Player");
+         return &added;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    engine.CreateObject("first");
+    SceneObject& off = engine.CreateObject("off");
+    off.SetTag("Player");
+    off.SetActive(false);
+    SceneObject& found = engine.CreateObject("found");
+    found.SetTag("Player");
+    ASSERT_EQ(engine.FindWithTag("Player"), &found);
+    SceneObject* expected = c.change(engine, off, found);
+    EXPECT_EQ(engine.FindWithTag("Player"), expected);
+  }
+  // Nothing found, then an object with the tag comes.
+  Engine engine;
+  EXPECT_EQ(engine.FindWithTag("Boost"), nullptr);
+  SceneObject& boost = engine.CreateObject("boost");
+  boost.SetTag("Boost");
+  EXPECT_EQ(engine.FindWithTag("Boost"), &boost);
+}
+
 TimedSequence TickEachFrame(Probe* owner) {
   for (;;) {
     owner->Record("tick");

@@ -18,7 +18,8 @@ TEST(NumberFormat, General) {
   for (Case c :
        {Case{3, "3"}, Case{0.5f, "0.5"}, Case{59, "59"}, Case{1e7f, "1E+07"}, Case{0.00001f, "1E-05"}, Case{0, "0"},
         Case{-2.5f, "-2.5"}, Case{0.1f, "0.1"}, Case{59.99999f, "59.99999"}, Case{1234567, "1234567"},
-        Case{12345678, "1.234568E+07"}, Case{0.0001f, "0.0001"}, Case{1.5e-7f, "1.5E-07"}}) {
+        Case{12345678, "1.234568E+07"}, Case{0.0001f, "0.0001"}, Case{1.5e-7f, "1.5E-07"}, Case{-0.0f, "0"},
+        Case{-3, "-3"}, Case{9999999, "9999999"}, Case{-9999999, "-9999999"}, Case{-1e7f, "-1E+07"}}) {
     EXPECT_EQ(FormatGeneral(c.value), c.text) << c.value;
   }
 }

@@ -118,5 +118,34 @@ TEST(RigidBody, HandlesOutliveOrPredeceaseTheWorld) {
   EXPECT_EQ(wheel->GroundHit().normal, Vector3{});
 }
 
+// Bodies that touch are one island: they fall asleep together, and waking one wakes the
+// other, while a body resting apart sleeps and wakes on its own. The world's order of its
+// colliders is shuffled first (a body made before them goes again), as it is in a course.
+TEST(RigidBody, TouchingBodiesSleepAndWakeTogetherAndOthersOnTheirOwn) {
+  PhysicsWorld world;
+  auto floor = world.AddBox({{0, -0.5f, 0}, {20, 0.5f, 20}, {}});
+  auto gone = world.CreateBody(Crate({0, 10, 10}));
+  auto bottom = world.CreateBody(Crate({0, 0.5f, 0}));
+  auto top = world.CreateBody(Crate({0, 1.5f, 0}));
+  auto apart = world.CreateBody(Crate({8, 0.5f, 0}));
+  auto post = world.AddBox({{-15, 1, 0}, {0.5f, 1, 0.5f}, {}});  // takes the gone body's place in the world's list
+  gone.reset();
+  const auto stepFor = [&](float seconds) {
+    for (float t = 0; t < seconds; t += 0.02f) world.Step(0.02f);
+  };
+  stepFor(5);
+  ASSERT_TRUE(bottom->IsSleeping() && top->IsSleeping() && apart->IsSleeping()) << "all at rest";
+
+  apart->SetLinearVelocity({0, 0, 0.5f});
+  stepFor(0.1f);
+  EXPECT_FALSE(apart->IsSleeping());
+  EXPECT_TRUE(bottom->IsSleeping() && top->IsSleeping()) << "nothing touches them";
+
+  bottom->SetLinearVelocity({0.5f, 0, 0});
+  stepFor(0.1f);
+  EXPECT_FALSE(bottom->IsSleeping());
+  EXPECT_FALSE(top->IsSleeping()) << "woken with the body it stands on";
+}
+
 }  // namespace
 }  // namespace tr::test

@@ -49,26 +49,39 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 
 bool BySerial(const ColliderRecord& a, const ColliderRecord& b) { return a.serial < b.serial; }
 
+// The bounds of the enabled bodies, once for every fixed trigger of the step.
+struct BodyBounds {
+  btVector3 low, high;
+};
+
+void FindBodyBounds(const WorldCore& core, std::vector<BodyBounds>& bounds) {
+  bounds.clear();
+  for (const BodyState* b : core.bodies) {
+    if (!b->enabled) continue;
+    BodyBounds box;
+    b->body->getCollisionShape()->getAabb(b->body->getWorldTransform(), box.low, box.high);
+    bounds.push_back(box);
+  }
+}
+
 // Whether any body could touch a fixed trigger: a contact needs the shapes' bounds to meet,
 // so a trigger far from every body skips the world's contact test (it would find nothing).
-bool NearAnyBody(const WorldCore& core, const TriggerState& trigger) {
+bool NearAnyBody(const std::vector<BodyBounds>& bodies, const TriggerState& trigger) {
   constexpr btScalar kSlack = 0.1f;  // metres, for rounding in the bounds
   btVector3 low, high;
   trigger.shape->getAabb(trigger.pose, low, high);
   low -= btVector3(kSlack, kSlack, kSlack);
   high += btVector3(kSlack, kSlack, kSlack);
-  for (const BodyState* b : core.bodies) {
-    if (!b->enabled) continue;
-    btVector3 bodyLow, bodyHigh;
-    b->body->getCollisionShape()->getAabb(b->body->getWorldTransform(), bodyLow, bodyHigh);
-    if (TestAabbAgainstAabb2(low, high, bodyLow, bodyHigh)) return true;
-  }
+  for (const BodyBounds& b : bodies)
+    if (TestAabbAgainstAabb2(low, high, b.low, b.high)) return true;
   return false;
 }
 
 }  // namespace
 
 void CollectTriggerEvents(WorldCore& core, std::vector<TriggerEvent>& events) {
+  std::vector<BodyBounds> bodies;
+  FindBodyBounds(core, bodies);
   for (TriggerState* trigger : core.triggers) {
     if (!trigger->enabled) continue;
     OverlapCollector collector;
@@ -86,7 +99,7 @@ void CollectTriggerEvents(WorldCore& core, std::vector<TriggerEvent>& events) {
       trigger->object->setWorldTransform(trigger->pose);
       collector.m_collisionFilterMask = btBroadphaseProxy::DefaultFilter;
     }
-    if (trigger->wasAttached || NearAnyBody(core, *trigger)) {
+    if (trigger->wasAttached || NearAnyBody(bodies, *trigger)) {
       collector.pose = trigger->object->getWorldTransform();
       trigger->shape->getAabb(collector.pose, collector.low, collector.high);
       if (trigger->shape->getShapeType() == BOX_SHAPE_PROXYTYPE)

@@ -344,8 +344,16 @@ void Finish(BodyView& body, WheelState& w, float h) {
   w.creepY = c.staticWeight * (w.creepY + v.dot(c.side) * h);
 }
 
+// The remainder of an angle by a full turn, as fmod gives it: within one turn either way of
+// [0, 360) it is the angle or the angle less a turn, both exact, without fmod's work.
+float RemainderOfTurn(float angle) {
+  if (angle > -360.0f && angle < 360.0f) return angle;
+  if (angle >= 360.0f && angle < 720.0f) return angle - 360.0f;
+  return std::fmod(angle, 360.0f);
+}
+
 void AdvanceSpinAngle(WheelState& w, float h) {
-  w.spinAngle = std::fmod(w.spinAngle + w.omega * h * kRad2Deg, 360.0f);
+  w.spinAngle = RemainderOfTurn(w.spinAngle + w.omega * h * kRad2Deg);
   if (w.spinAngle < 0.0f) w.spinAngle += 360.0f;
 }
 

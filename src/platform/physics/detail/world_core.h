@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/physics/detail/grid_ray.h"
+#include "platform/physics/detail/moving_islands.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/physics_world.h"
 
@@ -113,12 +114,20 @@ struct WheelState {
 // where only they have work: a course has hundreds of fixed colliders, all asleep.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                btCollisionConfiguration* configuration);
+  DynamicsWorld(const DynamicsWorld&) = delete;
+  DynamicsWorld& operator=(const DynamicsWorld&) = delete;
   // The bounds of the awake moving bodies (fixed colliders never move).
   void updateAabbs() override;
+  // A collider joining the world is told to the islands (a fixed one stays fixed).
+  void addCollisionObject(btCollisionObject* object, int group, int mask) override;
 
  protected:
   void saveKinematicState(btScalar timeStep) override;
+
+ private:
+  MovingIslands islands_{*this};
 };
 
 struct WorldCore {
