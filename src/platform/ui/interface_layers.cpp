@@ -94,11 +94,12 @@ void InterfaceLayers::EndElement(const void* key, ImDrawList& live, bool changin
   }
   const auto last = lastSeen_.find(key);
   const int same = last != lastSeen_.end() && last->second.hash == h ? last->second.sameFrames + 1 : 0;
-  seen_[key] = {h, same};
+  const bool changed = last != lastSeen_.end() && (last->second.changed || last->second.hash != h);
+  seen_[key] = {h, same, changed};
   // Fringes reach half a pixel past the corners' box.
   min = ImVec2(std::floor(min.x) - 1, std::floor(min.y) - 1);
   max = ImVec2(std::ceil(max.x) + 1, std::ceil(max.y) + 1);
-  bool still = same >= kSteadyFrames && !changing;
+  bool still = same >= (changed ? kSteadyFrames : kFirstSteadyFrames) && !changing;
   if (still)
     still = std::none_of(liveBoxes_.begin(), liveBoxes_.end(),
                          [&](const Box& b) { return Overlap(min, max, b.min, b.max); });

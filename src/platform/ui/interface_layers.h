@@ -25,6 +25,10 @@ class InterfaceLayers {
   // changes every few frames stays with the changing ones instead of making the still
   // layer be drawn again each time.
   static constexpr int kSteadyFrames = 30;
+  // One that has looked the same since it came joins sooner: a screen that opens is
+  // nearly all steady, and drawing all of it live for half a second costs a software
+  // renderer a sixth more a frame.
+  static constexpr int kFirstSteadyFrames = 6;
 
   // A new frame drawn over `window`, whose clip and flags the elements take.
   void Begin(const ImDrawList& window);
@@ -64,7 +68,8 @@ class InterfaceLayers {
   ImDrawListFlags flags_{};
   struct Seen {
     std::uint64_t hash = 0;
-    int sameFrames = 0;  // frames in a row it looked like this
+    int sameFrames = 0;    // frames in a row it looked like this
+    bool changed = false;  // has looked otherwise since it came
   };
   std::unordered_map<const void*, Seen> lastSeen_, seen_;
   std::vector<Box> liveBoxes_, stillBoxes_, opaqueBoxes_;

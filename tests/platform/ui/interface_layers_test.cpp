@@ -70,22 +70,26 @@ constexpr ImU32 kGrey = IM_COL32(60, 60, 80, 200), kRed = IM_COL32(200, 30, 30, 
 
 TEST(InterfaceLayers, AnElementJoinsTheStillLayerOnlyAfterLookingTheSameAndLeavesItWhenItChanges) {
   LayerFrames f;
-  const std::vector<LayerFrames::Rect> panel{{0, {10, 10}, {200, 80}, kGrey}};
-  const int drawn = f.Frame(panel);
-  EXPECT_GT(drawn, 0);
-  for (int i = 0; i < InterfaceLayers::kSteadyFrames - 1; ++i) {
-    EXPECT_EQ(f.Frame(panel), drawn) << "frame " << i;
-    EXPECT_TRUE(f.layers().stillEmpty());
-  }
-  EXPECT_EQ(f.Frame(panel), 0);
-  EXPECT_FALSE(f.layers().stillEmpty());
-  const auto hash = f.layers().stillHash();
-  EXPECT_EQ(f.Frame(panel), 0);
-  EXPECT_EQ(f.layers().stillHash(), hash) << "the same still layer need not be drawn again";
-
-  // Changed, it is drawn with the changing ones at once.
-  EXPECT_EQ(f.Frame({{0, {10, 10}, {200, 80}, kRed}}), drawn);
-  EXPECT_TRUE(f.layers().stillEmpty());
+  const std::vector<LayerFrames::Rect> grey{{0, {10, 10}, {200, 80}, kGrey}}, red{{0, {10, 10}, {200, 80}, kRed}};
+  // Frames it is drawn live before it joins: few while it has looked the same since it
+  // came, many once it has changed.
+  const auto joinsAfter = [&](const std::vector<LayerFrames::Rect>& look, int frames) {
+    const int drawn = f.Frame(look);
+    EXPECT_GT(drawn, 0);
+    EXPECT_TRUE(f.layers().stillEmpty()) << "changed, it is drawn with the changing ones at once";
+    for (int i = 0; i < frames - 1; ++i) {
+      EXPECT_EQ(f.Frame(look), drawn) << "frame " << i;
+      EXPECT_TRUE(f.layers().stillEmpty());
+    }
+    EXPECT_EQ(f.Frame(look), 0);
+    EXPECT_FALSE(f.layers().stillEmpty());
+    const auto hash = f.layers().stillHash();
+    EXPECT_EQ(f.Frame(look), 0);
+    EXPECT_EQ(f.layers().stillHash(), hash) << "the same still layer need not be drawn again";
+  };
+  joinsAfter(grey, InterfaceLayers::kFirstSteadyFrames);
+  joinsAfter(red, InterfaceLayers::kSteadyFrames);
+  joinsAfter(grey, InterfaceLayers::kSteadyFrames);
 }
 
 TEST(InterfaceLayers, AStillElementOverAChangingOneDrawnBeforeItStaysOnTop) {
