@@ -357,11 +357,23 @@ void AdvanceSpinAngle(WheelState& w, float h) {
   if (w.spinAngle < 0.0f) w.spinAngle += 360.0f;
 }
 
+// A wheel of a switched-off body that has stopped: off the ground (so already cleared), not
+// turning, no motor, and an angle in its range. Another sub-step would leave every value as it
+// is, to the bit, so it is not taken. A wheel with a spin of -0 or an angle of -0 is taken once
+// more, which makes both +0.
+bool AtRest(const WheelState& w) {
+  const float inertia = w.Inertia();
+  return !w.grounded && w.omega == 0.0f && !std::signbit(w.omega) && w.motorTorque == 0.0f &&
+         w.spinAngle >= 0.0f && !std::signbit(w.spinAngle) && w.spinAngle < 360.0f && inertia > 0.0f &&
+         std::isfinite(inertia);
+}
+
 }  // namespace
 
 void SolveWheels(WorldCore& core, BodyState& state, float h) {
   if (!state.enabled) {
     for (WheelState* w : state.wheels) {
+      if (AtRest(*w)) continue;
       LeaveGround(*w);
       SpinFree(*w, h);
       AdvanceSpinAngle(*w, h);
