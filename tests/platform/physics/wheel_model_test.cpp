@@ -105,6 +105,44 @@ TEST(WheelModel, BrakeStopsAFreeWheelWithoutReversingIt) {
   EXPECT_EQ(w.Rpm(), 0.0f);
 }
 
+// A switched-off body's wheels leave the ground and run free: a turning wheel is braked to a
+// stop and then stays put, pose and all, until its motor turns it again.
+TEST(WheelModel, SwitchedOffBodyWheelsRunFreeStopAndStartAgain) {
+  PhysicsWorld world;
+  auto ground = world.AddTriangleMesh(FlatGround());
+  TestVehicle v = MakeVehicle(world, {0, kRideHeight, 0});
+  Simulate(world, 1.0f);
+  WheelModel& w = *v.wheels[0];
+  ASSERT_TRUE(w.IsGrounded());
+  w.SetMotorTorque(200.0f);
+  world.Step(kStep);
+
+  v.body->SetEnabled(false);
+  world.Step(kStep);
+  EXPECT_FALSE(w.IsGrounded());
+  EXPECT_EQ(w.GroundHit().force, 0.0f);
+  EXPECT_EQ(w.Compression(), 0.0f);
+  const float spinning = w.Rpm();
+  EXPECT_GT(spinning, 0.0f);
+
+  w.SetMotorTorque(0.0f);
+  w.SetBrakeTorque(1e6f);
+  world.Step(kStep);
+  ASSERT_EQ(w.Rpm(), 0.0f);
+  const WheelPose stopped = w.WorldPose();
+  Simulate(world, 1.0f);
+  EXPECT_EQ(w.Rpm(), 0.0f);
+  EXPECT_EQ(w.WorldPose().position, stopped.position);
+  EXPECT_EQ(w.WorldPose().rotation, stopped.rotation);
+
+  w.SetBrakeTorque(0.0f);
+  w.SetMotorTorque(200.0f);
+  world.Step(kStep);
+  EXPECT_GT(w.Rpm(), 0.0f);
+  world.Step(kStep);
+  EXPECT_NE(w.WorldPose().rotation, stopped.rotation);
+}
+
 TEST(WheelModel, SuspensionPushesButNeverPulls) {
   PhysicsWorldSettings space;
   space.gravity = {};

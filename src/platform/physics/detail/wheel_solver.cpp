@@ -8,6 +8,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -190,12 +191,12 @@ class NearbyColliders : public btBroadphaseAabbCallback {
   std::vector<btCollisionObject*>& found_;
 };
 
-// Pass A for one wheel: returns false when the ray finds nothing.
-bool Probe(const NearbyColliders& nearby, BodyView& body, const btTransform& visible, WheelState& w, float h) {
+// Pass A for one wheel, along the ray found for it: returns false when the ray finds nothing.
+bool Probe(const NearbyColliders& nearby, BodyView& body, const btTransform& visible, const RayEnds& ends,
+           WheelState& w, float h) {
   const WheelContactSettings& s = w.settings;
   const btMatrix3x3& basis = visible.getBasis();
   const btVector3 up = basis.getColumn(1);
-  const RayEnds ends = WheelRayEnds(visible, w);
   const float length = s.suspensionDistance + s.radius;
   WheelRay ray(ends.top, ends.bottom, &body.rb);
   nearby.Cast(ends, ray);
@@ -357,11 +358,23 @@ void AdvanceSpinAngle(WheelState& w, float h) {
   if (w.spinAngle < 0.0f) w.spinAngle += 360.0f;
 }
 
+// A wheel of a switched-off body that has stopped: off the ground (so already cleared), not
+// turning, no motor, and an angle in its range. Another sub-step would leave every value as it
+// is, to the bit, so it is not taken. A wheel with a spin of -0 or an angle of -0 is taken once
+// more, which makes both +0.
+bool AtRest(const WheelState& w) {
+  const float inertia = w.Inertia();
+  return !w.grounded && w.omega == 0.0f && !std::signbit(w.omega) && w.motorTorque == 0.0f &&
+         w.spinAngle >= 0.0f && !std::signbit(w.spinAngle) && w.spinAngle < 360.0f && inertia > 0.0f &&
+         std::isfinite(inertia);
+}
+
 }  // namespace
 
 void SolveWheels(WorldCore& core, BodyState& state, float h) {
   if (!state.enabled) {
     for (WheelState* w : state.wheels) {
+      if (AtRest(*w)) continue;
       LeaveGround(*w);
       SpinFree(*w, h);
       AdvanceSpinAngle(*w, h);
@@ -373,10 +386,15 @@ void SolveWheels(WorldCore& core, BodyState& state, float h) {
                 rb.getInvInertiaTensorWorld() * rb.getTotalTorque() * h};
   const btTransform visible = state.Visible();
 
-  // The bounds of every wheel's ray, for one look through the world's colliders.
+  // The bounds of every wheel's ray, for one look through the world's colliders; the rays are
+  // kept for the probes.
+  std::vector<btVector3>& rays = core.rayEndsScratch;
+  rays.clear();
   btVector3 low = visible.getOrigin(), high = low;
   for (const WheelState* w : state.wheels) {
     const RayEnds ends = WheelRayEnds(visible, *w);
+    rays.push_back(ends.top);
+    rays.push_back(ends.bottom);
     low.setMin(ends.top);
     low.setMin(ends.bottom);
     high.setMax(ends.top);
@@ -384,8 +402,10 @@ void SolveWheels(WorldCore& core, BodyState& state, float h) {
   }
   NearbyColliders nearby(core.nearbyScratch);
   nearby.Find(core, state, low, high);
-  for (WheelState* w : state.wheels)
-    if (!Probe(nearby, body, visible, *w, h)) LeaveGround(*w);
+  for (std::size_t i = 0; i < state.wheels.size(); ++i) {
+    WheelState& w = *state.wheels[i];
+    if (!Probe(nearby, body, visible, RayEnds{rays[2 * i], rays[2 * i + 1]}, w, h)) LeaveGround(w);
+  }
 
   for (WheelState* w : state.wheels)
     if (w->grounded) Push(body, w->scratch, w->scratch.normal * (w->scratch.springForce * h), w->scratch.rPoint);

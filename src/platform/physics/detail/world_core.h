@@ -145,6 +145,7 @@ struct WorldCore {
   std::vector<TriggerState*> triggers;
   std::uint64_t nextSerial = 1;
   std::vector<btCollisionObject*> nearbyScratch;  // the wheel solver's, kept between sub-steps
+  std::vector<btVector3> rayEndsScratch;          // the wheel solver's: each ray's top and bottom
   std::uint64_t staticVersion = 1;                 // moves whenever a fixed collider comes or goes
 
   std::uint64_t NewSerial() { return nextSerial++; }
