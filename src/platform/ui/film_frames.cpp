@@ -23,24 +23,8 @@ void FilmFrames::Free(Film& film) {
 }
 
 void FilmFrames::Make(Film& film) {
-  const int width = static_cast<int>(film.max.x - film.min.x), height = static_cast<int>(film.max.y - film.min.y);
-  GLint boundTexture = 0, boundFramebuffer = 0;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFramebuffer);
-  glGenTextures(1, &film.texture);
-  glBindTexture(GL_TEXTURE_2D, film.texture);
-  // In the window's own byte order, so that the copy need not reorder every pixel.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-  // Copied pixel for pixel: nothing to filter.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glGenFramebuffers(1, &film.framebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, film.framebuffer);
-  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, film.texture, 0);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(boundFramebuffer));
-  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
+  MakePictureTarget(film.texture, film.framebuffer, static_cast<int>(film.max.x - film.min.x),
+                    static_cast<int>(film.max.y - film.min.y));
 }
 
 FilmPicture FilmFrames::Frame(const void* key, std::string_view name, const GuiRect& box, double seconds) {

@@ -30,23 +30,7 @@ void InterfaceCopy::Release() {
 }
 
 void InterfaceCopy::Make(int width, int height) {
-  if (!texture_) glGenTextures(1, &texture_);
-  if (!framebuffer_) glGenFramebuffers(1, &framebuffer_);
-  GLint boundTexture = 0, boundFramebuffer = 0;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFramebuffer);
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  // In the window's own byte order, so that the copy need not reorder every pixel.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-  // Copied pixel for pixel: nothing to filter.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(boundFramebuffer));
-  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
+  MakePictureTarget(texture_, framebuffer_, width, height);
   width_ = width;
   height_ = height;
   drawn_ = false;
