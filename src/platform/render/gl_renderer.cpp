@@ -450,7 +450,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     DrawRuns(*staticBatch_, visibleWide_);
   }
 
-  // The ground is seen from above only, and glass and smoke from both sides.
+  // Glass and smoke are seen from both sides, and the road is laid either way.
   glDisable(GL_CULL_FACE);
   // The ground after the shapes and the road before the terrain, so hidden pixels are
   // refused by the depth test before they are shaded.
@@ -463,8 +463,13 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   glDisable(GL_POLYGON_OFFSET_FILL);
   use(ground, 0.0f);
   glUniform1f(ground.Uniform("uNoise"), look_.grain);
+  // The terrain faces up and its skirts out (BuildTerrainMesh): a slope turned away from
+  // the camera lies behind the ground in front of it, and skipping it is a tenth of a
+  // software-drawn frame.
+  glEnable(GL_CULL_FACE);
   for (const Terrain* t : list.terrains)
     DrawTerrain(TerrainFor(*t, high ? 1 : 2), frustum, v.position, farPlane, high ? kFineTerrainHigh : kFineTerrainLow);
+  glDisable(GL_CULL_FACE);
 
   // The sky last among the opaque layers: it only fills what is left.
   DrawSky(viewProjection, v.position);

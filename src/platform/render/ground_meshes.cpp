@@ -148,9 +148,11 @@ IndexedMesh BuildTerrainMesh(const Terrain& terrain, int step, float skirt, cons
           v.position.y -= skirt;
           mesh.vertices.push_back(v);
         }
+        // Wound to face out of the tile, like the ground faces up: the renderer skips the
+        // faces turned away, and a skirt is seen from outside, through a crack.
         for (std::uint32_t i = 0; i + 1 < rim.size(); ++i) {
           const std::uint32_t a = rim[i], b = rim[i + 1], d = hung + i, e = hung + i + 1;
-          mesh.indices.insert(mesh.indices.end(), {a, d, b, b, d, e});
+          mesh.indices.insert(mesh.indices.end(), {a, b, d, b, e, d});
         }
         chunk.low.y -= skirt;
       }

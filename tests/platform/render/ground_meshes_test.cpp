@@ -44,6 +44,33 @@ TEST_F(GroundMeshesTest, CoarseTilesWithSkirtsHoldEachFineTileOnceAndHangBelowTh
   EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](int n) { return n == 1; }));
 }
 
+// The renderer skips faces turned away from the camera, so the ground must face up and
+// the skirts out of their tiles, or a crack between tiles shows the sky.
+TEST_F(GroundMeshesTest, GroundFacesUpAndSkirtsFaceOutOfTheirTiles) {
+  const Terrain& t = MakeTerrain();
+  const IndexedMesh skirted = BuildTerrainMesh(t, 2, 8.0f);
+  int up = 0, out = 0;
+  for (const MeshChunk& c : skirted.chunks) {
+    const Vector3 middle = (c.low + c.high) * 0.5f;
+    for (std::uint32_t i = c.first; i < c.first + c.count; i += 3) {
+      const Vector3 a = skirted.vertices[skirted.indices[i]].position;
+      const Vector3 b = skirted.vertices[skirted.indices[i + 1]].position;
+      const Vector3 d = skirted.vertices[skirted.indices[i + 2]].position;
+      const Vector3 n = Vector3::Cross(b - a, d - a);
+      if (std::abs(n.y) > 0.5f * n.magnitude()) {
+        EXPECT_GT(n.y, 0.0f) << "ground triangle " << i / 3 << " faces down";
+        ++up;
+      } else {
+        const Vector3 centre = (a + b + d) * (1.0f / 3.0f);
+        EXPECT_GT(n.x * (centre.x - middle.x) + n.z * (centre.z - middle.z), 0.0f) << "skirt " << i / 3 << " faces in";
+        ++out;
+      }
+    }
+  }
+  EXPECT_GT(up, 0);
+  EXPECT_GT(out, 0);
+}
+
 TEST_F(GroundMeshesTest, TerrainMeshCoversTheGridInPiecesAndIsCoarserAtStepTwo) {
   const Terrain& t = MakeTerrain();
   const IndexedMesh full = BuildTerrainMesh(t, 1);
