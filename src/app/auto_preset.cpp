@@ -6,6 +6,7 @@ namespace tr {
 
 void AutoPreset::SceneChanged() {
   seen_ = 0;
+  slowRuns_ = 0;
   frames_.clear();
 }
 
@@ -14,13 +15,11 @@ bool AutoPreset::AddFrame(double ms) {
   if (++seen_ <= kSettleFrames) return false;
   frames_.push_back(ms);
   if (frames_.size() < static_cast<std::size_t>(kMeasuredFrames)) return false;
+  // Runs follow each other for as long as the scene lasts: it may grow heavier further on.
   measuredMs_ = Median(frames_);
-  const bool fits = measuredMs_ <= kBudgetMs;
   frames_.clear();
-  if (fits) {
-    seen_ = 0;  // keep watching: the scene may grow heavier further on
-    return false;
-  }
+  slowRuns_ = measuredMs_ <= kBudgetMs ? 0 : slowRuns_ + 1;
+  if (slowRuns_ < kSlowRunsForLow) return false;
   preset_ = GraphicsPreset::Low;
   return true;
 }

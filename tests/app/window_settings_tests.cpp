@@ -79,7 +79,8 @@ TEST(WindowSettings, SoftwareRenderersAreRecognisedByName) {
 }
 
 // Scenes given as runs of frame times; the preset after each scene and how many times it
-// changed. Only the frames after a scene has settled count, and Low is kept once taken.
+// changed. Only the frames after a scene has settled count, two slow runs of measured
+// frames in a row are needed, and Low is kept once taken.
 TEST(AutoPreset, HighStaysWhereItFitsAndLowComesOnceForTheRestOfTheRun) {
   struct Scene {
     int frames;
@@ -102,6 +103,11 @@ TEST(AutoPreset, HighStaysWhereItFitsAndLowComesOnceForTheRestOfTheRun) {
       {"a light menu, then a heavy course", true, {{600, 9, 10}, {600, 20, 20}}, {H, L}, 1},
       {"a scene too short to measure stays as it was", true, {{100, 30, 30}, {600, 9, 9}}, {H, H}, 0},
       {"a scene that grows heavier later on", true, {{200, 9, 9}, {400, 19, 19, true}}, {H, L}, 1},
+      // Runs are frames 31-120, 121-210, 211-300, ...
+      {"one slow run between fast ones keeps High", true, {{120, 9, 12}, {90, 20, 20, true}, {300, 12, 12, true}},
+       {H, H, H}, 0},
+      {"two slow runs in a row move to Low", true, {{120, 9, 12}, {180, 20, 20, true}, {300, 9, 9, true}}, {H, L, L}, 1},
+      {"slow runs in two scenes do not add up", true, {{120, 9, 20}, {120, 9, 20}, {120, 9, 20}}, {H, H, H}, 0},
   };
   for (const Case& c : cases) {
     AutoPreset preset(c.software);
