@@ -23,7 +23,10 @@ constexpr float kFogDensityLow = 1.0f / 170.0f;
 constexpr float kFarPlaneLow = 300.0f;  // the fog has swallowed nearly everything by then
 constexpr float kFarPlaneHigh = 900.0f;
 // Shapes further than this are lost in the fog; the nearer ones keep all their sides.
+// Low also ends its scenery where the fog hides nine tenths of it (about 200 m on the
+// hazier courses): what comes into sight there is a faint shape in the haze.
 constexpr float kSceneryDistanceHigh = 800.0f, kSceneryDistanceLow = 280.0f;
+constexpr float kNineTenthsFogged = 1.5174f;  // sqrt(ln 10): fog = 1 - exp(-(density * distance)^2)
 constexpr float kFineSceneryHigh = 90.0f, kFineSceneryLow = 40.0f;
 // Terrain tiles further than this take every other grid point.
 constexpr float kFineTerrainHigh = 110.0f, kFineTerrainLow = 50.0f;
@@ -427,7 +430,9 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     staticBatch_->Upload(scenery_.vertices(), scenery_.indices());
     staticVersion_ = batch.version();
   }
-  const float sceneryDistance = std::min(farPlane, high ? kSceneryDistanceHigh : kSceneryDistanceLow);
+  const float sceneryDistance =
+      std::min(farPlane, high ? kSceneryDistanceHigh
+                              : std::min(kSceneryDistanceLow, kNineTenthsFogged / std::max(density, 1e-6f)));
   scenery_.Select(frustum, {v.position, high ? kFineSceneryHigh : kFineSceneryLow, sceneryDistance}, visible_,
                   visibleWide_);
   DrawRuns(*staticBatch_, visible_);
@@ -440,8 +445,10 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
       const float k = 1.0f + 0.07f * std::sin(list.time * 31.0f + phase) + 0.04f * std::sin(list.time * 73.0f + phase);
       s.place.scale = s.place.scale * k;
     }
-    // Shared corners: a tyre is transformed once per corner instead of six times.
-    geometry_.AppendIndexed(s, ShapeDetail::Fine, scratch_, scratchIndices_);
+    // Shared corners: a tyre is transformed once per corner instead of six times. Low
+    // draws the vehicles' round parts with fewer sides: seen from the chase camera they
+    // look the same, and their corners are a twentieth of a software-drawn frame.
+    geometry_.AppendIndexed(s, high ? ShapeDetail::Fine : ShapeDetail::Coarse, scratch_, scratchIndices_);
   }
   moving_->Upload(scratch_, scratchIndices_);
   DrawMesh(*moving_);
