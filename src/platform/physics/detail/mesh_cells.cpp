@@ -44,7 +44,8 @@ float Largest(float a, float b, float c, float d) { return std::max(std::max(a, 
 // side, and a linear measure is least at a corner of what is left.
 btScalar LeastUnder(const btVector3 (&t)[3], float x0, float x1, float z0, float z1, const btVector3& point,
                     const btVector3& outward) {
-  btVector3 in[8] = {t[0], t[1], t[2]}, out[8];
+  constexpr int kRoom = 16;  // a triangle cut by four sides has at most seven corners
+  btVector3 in[kRoom] = {t[0], t[1], t[2]}, out[kRoom];
   int n = 3;
   const struct Side {
     int axis;
@@ -54,6 +55,7 @@ btScalar LeastUnder(const btVector3 (&t)[3], float x0, float x1, float z0, float
   for (const Side& side : sides) {
     int m = 0;
     for (int i = 0; i < n; ++i) {
+      if (m + 2 > kRoom) return -std::numeric_limits<btScalar>::infinity();  // rounding gone wild: not past
       const btVector3& p = in[i];
       const btVector3& q = in[(i + 1) % n];
       const btScalar dp = side.sign * (p[side.axis] - side.bound), dq = side.sign * (q[side.axis] - side.bound);
