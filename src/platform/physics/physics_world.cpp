@@ -166,6 +166,8 @@ std::unique_ptr<StaticCollider> PhysicsWorld::AddTriangleMesh(const TriangleMesh
   for (const Vector3& v : s.vertices) state->vertices.insert(state->vertices.end(), {v.x, v.y, v.z});
   state->indices.assign(s.indices.begin(), s.indices.end());
   state->triangles = s.indices.size() / 3;
+  state->cells = detail::MeshCells(state->vertices, state->indices);
+  if (!state->cells.Empty()) state->record.cells = &state->cells;
   state->mesh = std::make_unique<btTriangleIndexVertexArray>(
       static_cast<int>(state->triangles), state->indices.data(), 3 * static_cast<int>(sizeof(int)),
       static_cast<int>(s.vertices.size()), state->vertices.data(), 3 * static_cast<int>(sizeof(float)));

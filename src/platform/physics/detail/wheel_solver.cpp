@@ -152,7 +152,7 @@ class NearbyColliders : public btBroadphaseAabbCallback {
       const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
       if (!ray.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) continue;
       if (!TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
-      if (CastOnGrid(o, ends, ray)) continue;
+      if (CastOnCells(o, ends, ray)) continue;
       btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(), ray);
     }
   }
@@ -163,26 +163,49 @@ class NearbyColliders : public btBroadphaseAabbCallback {
     return low.x() >= outerLow.x() && low.y() >= outerLow.y() && low.z() >= outerLow.z() &&
            high.x() <= outerHigh.x() && high.y() <= outerHigh.y() && high.z() <= outerHigh.z();
   }
-  // A height grid answers a wheel's ray from its own cells; false leaves the ray to Bullet.
-  static bool CastOnGrid(btCollisionObject* o, const RayEnds& ends, WheelRay& ray) {
+  // A height grid or a triangle mesh answers a wheel's ray from its own cells; false leaves
+  // the ray to Bullet.
+  static bool CastOnCells(btCollisionObject* o, const RayEnds& ends, WheelRay& ray) {
     const void* p = o->getUserPointer();
-    const HeightGrid* grid = p ? static_cast<const ColliderRecord*>(p)->grid : nullptr;
-    if (grid == nullptr) return false;
+    if (p == nullptr) return false;
+    const ColliderRecord& record = *static_cast<const ColliderRecord*>(p);
     btScalar fraction = 1;
     btVector3 normal(0, 0, 0);
-    switch (CastGridRay(*grid, ends.top, ends.bottom, ray.m_closestHitFraction, fraction, normal)) {
-      case GridRayOutcome::Miss:
+    if (record.grid != nullptr) {
+      switch (CastGridRay(*record.grid, ends.top, ends.bottom, ray.m_closestHitFraction, fraction, normal)) {
+        case GridRayOutcome::Miss:
+          return true;
+        case GridRayOutcome::Hit:
+          Keep(o, ends, fraction, normal, ray);
+          return true;
+        case GridRayOutcome::TooLong:
+          break;
+      }
+      return false;
+    }
+    if (record.cells == nullptr) return false;
+    // In the mesh's frame, worked out as Bullet's own ray test does, so the same triangle
+    // gives the same fraction and normal to the bit.
+    const btTransform& pose = o->getWorldTransform();
+    const btTransform toMesh = pose.inverse();
+    switch (record.cells->Cast(toMesh * ends.top, toMesh * ends.bottom, ray.m_flags, ray.m_closestHitFraction,
+                               fraction, normal)) {
+      case MeshRayOutcome::Miss:
         return true;
-      case GridRayOutcome::Hit:
-        ray.m_closestHitFraction = fraction;
-        ray.m_collisionObject = o;
-        ray.m_hitNormalWorld = normal;
-        ray.m_hitPointWorld.setInterpolate3(ends.top, ends.bottom, fraction);
+      case MeshRayOutcome::Hit:
+        Keep(o, ends, fraction, pose.getBasis() * normal, ray);
         return true;
-      case GridRayOutcome::TooLong:
+      case MeshRayOutcome::TooLong:
         break;
     }
     return false;
+  }
+  static void Keep(btCollisionObject* o, const RayEnds& ends, btScalar fraction, const btVector3& normal,
+                   WheelRay& ray) {
+    ray.m_closestHitFraction = fraction;
+    ray.m_collisionObject = o;
+    ray.m_hitNormalWorld = normal;
+    ray.m_hitPointWorld.setInterpolate3(ends.top, ends.bottom, fraction);
   }
   static std::uint64_t Serial(const btCollisionObject* o) {
     const void* p = o->getUserPointer();

@@ -9,13 +9,14 @@ namespace tr::detail {
 
 namespace {
 
-const HeightGrid* GridOf(const btCollisionObject* o) {
-  const void* p = o->getUserPointer();
-  return p ? static_cast<const ColliderRecord*>(p)->grid : nullptr;
+const ColliderRecord* RecordOf(const btCollisionObject* o) {
+  return static_cast<const ColliderRecord*>(o->getUserPointer());
 }
 
 // Far more than Bullet's contact distances, so that no contact it would make or keep is missed.
 constexpr btScalar kClearance = 0.1f;
+// Over a mesh of fewer triangles Bullet's own walk is short; it is left to do it.
+constexpr std::size_t kLargeMesh = 64;
 
 // True when no box of the object can touch the grid: every grid point under its bounds lies
 // below its bounds, or below the face of each box that looks most downwards.
@@ -33,21 +34,51 @@ bool ClearOfGrid(const HeightGrid& grid, const btCollisionObject& o, const btVec
   return true;
 }
 
-// A body clear of a height grid is not tested against the grid's triangles: Bullet would walk
-// every cell under the body's bounds only to find no contact. Its old contacts with the grid
-// (all past Bullet's keeping distance by then) are dropped as Bullet would drop them.
+// The same for a triangle mesh, in the mesh's own frame: every triangle under the object's
+// bounds lies past the face of each box that looks most down the mesh's Y.
+bool ClearOfMesh(const MeshCells& cells, const btCollisionObject& mesh, const btCollisionObject& o,
+                 const btVector3& low, const btVector3& high) {
+  const btCollisionShape* shape = o.getCollisionShape();
+  if (!shape->isCompound()) return false;
+  const btTransform toMesh = mesh.getWorldTransform().inverse();
+  // The object's bounds as bounds in the mesh's frame.
+  const btVector3 centre = toMesh * ((low + high) * btScalar(0.5));
+  const btVector3 size = (high - low) * btScalar(0.5);
+  const btMatrix3x3 turn = toMesh.getBasis().absolute();
+  const btVector3 reach(turn[0].dot(size), turn[1].dot(size), turn[2].dot(size));
+  const btVector3 meshLow = centre - reach, meshHigh = centre + reach;
+  const auto* compound = static_cast<const btCompoundShape*>(shape);
+  for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+    const btCollisionShape* child = compound->getChildShape(i);
+    if (child->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const btVector3 half = static_cast<const btBoxShape*>(child)->getHalfExtentsWithMargin();
+    if (!BoxClearOfMesh(cells, toMesh * o.getWorldTransform() * compound->getChildTransform(i), half, meshLow,
+                        meshHigh, kClearance))
+      return false;
+  }
+  return true;
+}
+
+// Whether the fixed collider `fixed` can tell for itself that the other side of a pair is
+// clear of it.
+bool ClearOf(const btCollisionObject* fixed, const btBroadphaseProxy* other) {
+  const ColliderRecord* record = RecordOf(fixed);
+  if (record == nullptr) return false;
+  const auto& o = *static_cast<const btCollisionObject*>(other->m_clientObject);
+  if (record->grid != nullptr) return ClearOfGrid(*record->grid, o, other->m_aabbMin, other->m_aabbMax);
+  if (record->cells != nullptr && record->cells->Triangles() >= kLargeMesh)
+    return ClearOfMesh(*record->cells, *fixed, o, other->m_aabbMin, other->m_aabbMax);
+  return false;
+}
+
+// A body clear of a height grid or a large triangle mesh is not tested against its triangles:
+// Bullet would walk every triangle under the body's bounds only to find no contact. Its old
+// contacts with it (all past Bullet's keeping distance by then) are dropped as Bullet would
+// drop them.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  const HeightGrid* grid = GridOf(a);
-  const btBroadphaseProxy* other = pair.m_pProxy1;
-  if (grid == nullptr) {
-    grid = GridOf(b);
-    other = pair.m_pProxy0;
-  }
-  if (grid != nullptr &&
-      ClearOfGrid(*grid, *static_cast<const btCollisionObject*>(other->m_clientObject), other->m_aabbMin,
-                  other->m_aabbMax)) {
+  if (ClearOf(a, pair.m_pProxy1) || ClearOf(b, pair.m_pProxy0)) {
     if (pair.m_algorithm != nullptr) {
       btManifoldArray manifolds;
       pair.m_algorithm->getAllContactManifolds(manifolds);

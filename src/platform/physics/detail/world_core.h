@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/physics/detail/grid_ray.h"
+#include "platform/physics/detail/mesh_cells.h"
 #include "platform/physics/detail/moving_islands.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/physics_world.h"
@@ -20,6 +21,7 @@ struct ColliderRecord {
   std::uint64_t serial = 0;  // creation order, for deterministic event order
   ColliderTag tag = 0;
   const HeightGrid* grid = nullptr;  // a height grid's own cells, for the wheels' short rays
+  const MeshCells* cells = nullptr;  // a triangle mesh's cells, for the same
 };
 
 struct WheelState;
@@ -60,6 +62,7 @@ struct StaticState {
   bool enabled = true;
   std::size_t triangles = 0;
   HeightGrid grid;  // filled for a height grid only
+  MeshCells cells;  // filled for a triangle mesh only (over `vertices` and `indices`)
 
   // Fixed colliders sleep: the world then never recomputes their bounds.
   void AddToWorld();
