@@ -1,5 +1,7 @@
 #include "platform/physics/detail/grid_ray.h"
 
+#include "platform/physics/detail/box_face.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -149,13 +151,8 @@ bool GridBeyondPlane(const HeightGrid& g, const btVector3& low, const btVector3&
 bool BoxClearOfGrid(const HeightGrid& grid, const btTransform& pose, const btVector3& half, const btVector3& low,
                     const btVector3& high, btScalar clearance) {
   if (GridBeyondPlane(grid, low, high, low, btVector3(0, -1, 0), clearance, false)) return true;
-  const btMatrix3x3& basis = pose.getBasis();
-  int axis = 0;
-  for (int k = 1; k < 3; ++k)
-    if (std::fabs(basis[1][k]) > std::fabs(basis[1][axis])) axis = k;
-  const btVector3 column = basis.getColumn(axis);
-  const btVector3 outward = column.y() > 0 ? -column : column;
-  return GridBeyondPlane(grid, low, high, pose.getOrigin(), outward, half[axis] + clearance, true);
+  const DownwardFace face = MostDownwardFace(pose.getBasis());
+  return GridBeyondPlane(grid, low, high, pose.getOrigin(), face.outward, half[face.axis] + clearance, true);
 }
 
 }  // namespace tr::detail

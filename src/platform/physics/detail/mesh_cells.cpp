@@ -1,5 +1,7 @@
 #include "platform/physics/detail/mesh_cells.h"
 
+#include "platform/physics/detail/box_face.h"
+
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -73,6 +75,19 @@ btScalar LeastUnder(const btVector3 (&t)[3], float x0, float x1, float z0, float
 
 }  // namespace
 
+MeshCells::Plan MeshCells::PlanOf(std::size_t triangle) const {
+  Plan p{std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+         std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+  for (int k = 0; k < 3; ++k) {
+    const float* v = Corner(triangle, k);
+    p.x0 = std::min(p.x0, v[0]);
+    p.x1 = std::max(p.x1, v[0]);
+    p.z0 = std::min(p.z0, v[2]);
+    p.z1 = std::max(p.z1, v[2]);
+  }
+  return p;
+}
+
 MeshCells::MeshCells(const std::vector<float>& vertices, const std::vector<int>& indices)
     : vertices_(vertices.data()), indices_(indices.data()), triangleCount_(indices.size() / 3) {
   if (triangleCount_ == 0 || triangleCount_ >= std::numeric_limits<std::uint32_t>::max()) return;
@@ -82,13 +97,9 @@ MeshCells::MeshCells(const std::vector<float>& vertices, const std::vector<int>&
   float biggest = 0, farthest = 0;
   std::vector<float> sizes(triangleCount_);
   for (std::size_t t = 0; t < triangleCount_; ++t) {
-    float x0 = kInf, x1 = -kInf, z0 = kInf, z1 = -kInf;
+    const auto [x0, x1, z0, z1] = PlanOf(t);
     for (int k = 0; k < 3; ++k) {
-      const float* v = vertices_ + 3 * static_cast<std::size_t>(indices_[3 * t + k]);
-      x0 = std::min(x0, v[0]);
-      x1 = std::max(x1, v[0]);
-      z0 = std::min(z0, v[2]);
-      z1 = std::max(z1, v[2]);
+      const float* v = Corner(t, k);
       farthest = std::max(farthest, Largest(std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2]), 0.0f));
     }
     cornerX_ = std::min(cornerX_, x0);
@@ -151,14 +162,7 @@ bool MeshCells::Sort(float cell) {
   const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
 
   const auto eachCell = [&](std::size_t tri, auto&& visit) {
-    float x0 = FLT_MAX, x1 = -FLT_MAX, z0 = FLT_MAX, z1 = -FLT_MAX;
-    for (int k = 0; k < 3; ++k) {
-      const float* v = vertices_ + 3 * static_cast<std::size_t>(indices_[3 * tri + k]);
-      x0 = std::min(x0, v[0]);
-      x1 = std::max(x1, v[0]);
-      z0 = std::min(z0, v[2]);
-      z1 = std::max(z1, v[2]);
-    }
+    const auto [x0, x1, z0, z1] = PlanOf(tri);
     int c0, c1, r0, r1;
     Span(x0, x1, cornerX_, columns_, c0, c1);
     Span(z0, z1, cornerZ_, rows_, r0, r1);
@@ -223,7 +227,7 @@ MeshRayOutcome MeshCells::Cast(const btVector3& from, const btVector3& to, unsig
     for (std::uint32_t k = start_[row + c0], end = start_[row + c1 + 1]; k < end; ++k) {
       const std::uint32_t tri = triangles_[k];
       for (int j = 0; j < 3; ++j) {
-        const float* v = vertices_ + 3 * static_cast<std::size_t>(indices_[3 * static_cast<std::size_t>(tri) + j]);
+        const float* v = Corner(tri, j);
         corners[j].setValue(v[0], v[1], v[2]);
       }
       nearest.processTriangle(corners, 0, static_cast<int>(tri));
@@ -282,13 +286,8 @@ bool MeshCells::AllBeyond(const btVector3& low, const btVector3& high, btScalar 
 
 bool BoxClearOfMesh(const MeshCells& cells, const btTransform& pose, const btVector3& half, const btVector3& low,
                     const btVector3& high, btScalar clearance) {
-  const btMatrix3x3& basis = pose.getBasis();
-  int axis = 0;
-  for (int k = 1; k < 3; ++k)
-    if (std::fabs(basis[1][k]) > std::fabs(basis[1][axis])) axis = k;
-  const btVector3 column = basis.getColumn(axis);
-  const btVector3 outward = column.y() > 0 ? -column : column;
-  return cells.AllBeyond(low, high, clearance, pose.getOrigin(), outward, half[axis] + clearance);
+  const DownwardFace face = MostDownwardFace(pose.getBasis());
+  return cells.AllBeyond(low, high, clearance, pose.getOrigin(), face.outward, half[face.axis] + clearance);
 }
 
 }  // namespace tr::detail

@@ -48,6 +48,14 @@ class MeshCells {
                  const btVector3& outward, btScalar distance) const;
 
  private:
+  // A triangle's bounds in plan, and its corners.
+  struct Plan {
+    float x0, x1, z0, z1;
+  };
+  Plan PlanOf(std::size_t triangle) const;
+  const float* Corner(std::size_t triangle, int k) const {
+    return vertices_ + 3 * static_cast<std::size_t>(indices_[3 * triangle + static_cast<std::size_t>(k)]);
+  }
   bool Sort(float cell);
   // The cells a triangle's bounds cover along one axis, and those a query's bounds may meet.
   void Span(float low, float high, float corner, int count, int& first, int& last) const;
