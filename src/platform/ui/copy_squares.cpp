@@ -7,7 +7,7 @@ namespace tr {
 
 namespace {
 
-enum class Kind : unsigned char { None, Fill, Copy };
+enum class Kind : unsigned char { None, Fill, OpaqueCopy, Copy };
 
 struct Square {
   Kind kind = Kind::None;
@@ -73,29 +73,40 @@ CopySquares PlanCopySquares(std::span<const std::uint32_t> picture, int width, i
       const int x0 = column(tx), x1 = column(tx + 1), y0 = row(ty), y1 = row(ty + 1);
       if (!squares[at] || x0 >= x1 || y0 >= y1) continue;
       const std::uint32_t first = picture[static_cast<std::size_t>(height - 1 - y0) * width + x0];
-      bool same = true;
-      for (int y = y0; y < y1 && same; ++y) {
+      bool same = true, opaque = true;
+      for (int y = y0; y < y1 && (same || opaque); ++y) {
         const std::uint32_t* line = picture.data() + static_cast<std::size_t>(height - 1 - y) * width;
-        same = std::all_of(line + x0, line + x1, [&](std::uint32_t p) { return p == first; });
+        for (int x = x0; x < x1; ++x) {
+          same = same && line[x] == first;
+          opaque = opaque && line[x] >> 24 == 0xff;
+        }
       }
       // Nothing at all: copied, it would leave the scene as it is.
       if (same && first == 0) continue;
-      grid[at] = same ? Square{Kind::Fill, first} : Square{Kind::Copy, 0};
+      grid[at] = same ? Square{Kind::Fill, first} : Square{opaque ? Kind::OpaqueCopy : Kind::Copy, 0};
     }
   }
 
-  for (const Block& b : BlocksOf(grid, across, down, Kind::Fill)) {
-    const PixelRect r{column(b.x0), row(b.y0), column(b.x1), row(b.y1)};
-    if ((r.x1 - r.x0) * (r.y1 - r.y0) >= fewestFilledPixels) {
-      plan.fills.push_back({r, b.pixel});
-      continue;
-    }
+  const auto rect = [&](const Block& b) { return PixelRect{column(b.x0), row(b.y0), column(b.x1), row(b.y1)}; };
+  const auto large = [&](const PixelRect& r) { return (r.x1 - r.x0) * (r.y1 - r.y0) >= fewestFilledPixels; };
+  const auto copyInstead = [&](const Block& b, Kind kind) {
     for (int y = b.y0; y < b.y1; ++y)
       for (int x = b.x0; x < b.x1; ++x)
-        grid[static_cast<std::size_t>(y) * static_cast<std::size_t>(across) + static_cast<std::size_t>(x)] = {Kind::Copy, 0};
+        grid[static_cast<std::size_t>(y) * static_cast<std::size_t>(across) + static_cast<std::size_t>(x)] = {kind, 0};
+  };
+  for (const Block& b : BlocksOf(grid, across, down, Kind::Fill)) {
+    if (large(rect(b)))
+      plan.fills.push_back({rect(b), b.pixel});
+    else
+      copyInstead(b, b.pixel >> 24 == 0xff ? Kind::OpaqueCopy : Kind::Copy);
   }
-  for (const Block& b : BlocksOf(grid, across, down, Kind::Copy))
-    plan.copies.push_back({column(b.x0), row(b.y0), column(b.x1), row(b.y1)});
+  for (const Block& b : BlocksOf(grid, across, down, Kind::OpaqueCopy)) {
+    if (large(rect(b)))
+      plan.opaqueCopies.push_back(rect(b));
+    else
+      copyInstead(b, Kind::Copy);
+  }
+  for (const Block& b : BlocksOf(grid, across, down, Kind::Copy)) plan.copies.push_back(rect(b));
   return plan;
 }
 

@@ -26,10 +26,13 @@ struct CopySquares {
   };
   std::vector<Fill> fills;
   std::vector<PixelRect> copies;
+  // Copies where every pixel is opaque: they need nothing of the scene under them.
+  std::vector<PixelRect> opaqueCopies;
 };
 
-// A rectangle of one colour smaller than this many pixels is copied with its neighbours
-// rather than filled: drawing one more rectangle would cost more than the fill saves.
+// A rectangle of one colour, or of opaque pixels, smaller than this many pixels goes with
+// the copies around it: drawing one more rectangle would cost more than filling it, or
+// copying it without reading the scene, saves.
 inline constexpr int kFewestFilledPixels = 512;
 
 // `picture` holds `width` by `height` pixels in rows from the bottom, as a drawing context

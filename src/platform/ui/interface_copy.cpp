@@ -101,7 +101,7 @@ void InterfaceCopy::Release() {
   framebuffer_ = texture_ = vertexBuffer_ = vertexArray_ = 0;
   width_ = height_ = 0;
   drawn_ = planned_ = false;
-  opaqueCorners_ = clearCorners_ = copyCorners_ = 0;
+  opaqueFills_ = opaqueCopies_ = copies_ = clearFills_ = 0;
 }
 
 void InterfaceCopy::Make(int width, int height) {
@@ -167,15 +167,18 @@ void InterfaceCopy::Refresh(const InterfaceLayers& layers, const ImDrawData& fra
 
 void InterfaceCopy::Plan() {
   const CopySquares plan = PlanCopySquares(pixels_, width_, height_, squares_, across_, columnEdges_, rowEdges_);
+  // In the order they are drawn: what needs nothing of the scene, then what is blended.
   std::vector<Corner> corners;
   for (const CopySquares::Fill& f : plan.fills)
     if (f.pixel >> 24 == 0xff) AddRect(corners, f.rect, f.pixel);
-  opaqueCorners_ = static_cast<int>(corners.size());
+  opaqueFills_ = static_cast<int>(corners.size());
+  for (const PixelRect& r : plan.opaqueCopies) AddRect(corners, r, 0);
+  opaqueCopies_ = static_cast<int>(corners.size()) - opaqueFills_;
+  for (const PixelRect& r : plan.copies) AddRect(corners, r, 0);
+  copies_ = static_cast<int>(corners.size()) - opaqueFills_ - opaqueCopies_;
   for (const CopySquares::Fill& f : plan.fills)
     if (f.pixel >> 24 != 0xff) AddRect(corners, f.rect, f.pixel);
-  clearCorners_ = static_cast<int>(corners.size()) - opaqueCorners_;
-  for (const PixelRect& r : plan.copies) AddRect(corners, r, 0);
-  copyCorners_ = static_cast<int>(corners.size()) - opaqueCorners_ - clearCorners_;
+  clearFills_ = static_cast<int>(corners.size()) - opaqueFills_ - opaqueCopies_ - copies_;
   GLint boundBuffer = 0;
   glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &boundBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -185,30 +188,39 @@ void InterfaceCopy::Plan() {
 }
 
 void InterfaceCopy::Draw() const {
-  if (!planned_ || opaqueCorners_ + clearCorners_ + copyCorners_ == 0) return;
+  if (!planned_ || opaqueFills_ + opaqueCopies_ + copies_ + clearFills_ == 0) return;
   const float w = static_cast<float>(width_), h = static_cast<float>(height_);
   // Each rectangle lies where the plan put it; ImGui's clip of the last command does not apply.
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width_, height_);
   glBindVertexArray(vertexArray_);
-  glUseProgram(fillProgram_->id());
-  glUniform2f(fillSize_, w, h);
-  // An opaque colour replaces the scene: nothing of it need be read.
+  // Opaque pixels replace the scene: nothing of it need be read.
   glDisable(GL_BLEND);
-  if (opaqueCorners_) glDrawArrays(GL_TRIANGLES, 0, opaqueCorners_);
+  int first = 0;
+  if (opaqueFills_) {
+    glUseProgram(fillProgram_->id());
+    glUniform2f(fillSize_, w, h);
+    glDrawArrays(GL_TRIANGLES, first, opaqueFills_);
+  }
+  first += opaqueFills_;
+  glUseProgram(copyProgram_->id());
+  glUniform2f(copySize_, w, h);
+  glUniform1i(copyPicture_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  if (opaqueCopies_) glDrawArrays(GL_TRIANGLES, first, opaqueCopies_);
+  first += opaqueCopies_;
   // The picture holds colours already weighed by their cover, as blending with the
   // interface's own rule leaves them: put over the scene they count once.
   glEnable(GL_BLEND);
   glBlendEquation(GL_FUNC_ADD);
   glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  if (clearCorners_) glDrawArrays(GL_TRIANGLES, opaqueCorners_, clearCorners_);
-  if (copyCorners_) {
-    glUseProgram(copyProgram_->id());
-    glUniform2f(copySize_, w, h);
-    glUniform1i(copyPicture_, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glDrawArrays(GL_TRIANGLES, opaqueCorners_ + clearCorners_, copyCorners_);
+  if (copies_) glDrawArrays(GL_TRIANGLES, first, copies_);
+  first += copies_;
+  if (clearFills_) {
+    glUseProgram(fillProgram_->id());
+    glUniform2f(fillSize_, w, h);
+    glDrawArrays(GL_TRIANGLES, first, clearFills_);
   }
 }
 

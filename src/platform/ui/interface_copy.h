@@ -59,11 +59,11 @@ class InterfaceCopy {
   ImVec2 laidSize_{};
   bool planned_ = false;
 
-  // The plan as corners for the drawing context: opaque fills, see-through fills, copies.
+  // The plan as corners for the drawing context, and how many of each kind.
   std::optional<GlProgram> fillProgram_, copyProgram_;
   unsigned vertexArray_ = 0, vertexBuffer_ = 0;
   int fillSize_ = -1, copySize_ = -1, copyPicture_ = -1;  // uniform places
-  int opaqueCorners_ = 0, clearCorners_ = 0, copyCorners_ = 0;
+  int opaqueFills_ = 0, opaqueCopies_ = 0, copies_ = 0, clearFills_ = 0;
 };
 
 }  // namespace tr

@@ -1,6 +1,7 @@
 // The plan that puts the still layer's picture on screen: whatever it fills and copies
 // must leave the window exactly as copying every flagged square would, touch nothing
-// outside them, and use few rectangles, filling only where that pays.
+// outside them, copy without blending only what is opaque, and use few rectangles,
+// filling only where that pays.
 
 #include "platform/ui/copy_squares.h"
 
@@ -63,6 +64,13 @@ std::optional<std::string> Mismatch(const Picture& p, const Grid& g, const CopyS
     if (auto e = put(f.rect, [&](int, int) { return f.pixel; })) return e;
   for (const PixelRect& r : plan.copies)
     if (auto e = put(r, p)) return e;
+  // Drawn without reading the scene: only right where the picture covers it whole.
+  for (const PixelRect& r : plan.opaqueCopies) {
+    for (int y = r.y0; y < r.y1; ++y)
+      for (int x = r.x0; x < r.x1; ++x)
+        if (p(x, y) >> 24 != 0xff) return "copied as opaque where it is not at " + std::to_string(x) + "," + std::to_string(y);
+    if (auto e = put(r, p)) return e;
+  }
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) {
       const std::size_t square = static_cast<std::size_t>(std::min(y / (g.rows[1]), g.down - 1) * g.across +
@@ -86,11 +94,11 @@ TEST(CopySquares, PutsOnScreenExactlyWhatCopyingTheFlaggedSquaresWouldWithFewRec
     Picture picture;
     int side;
     std::function<bool(int, int)> flagged;
-    std::size_t fills, copies;  // the rectangles expected
+    std::size_t fills, opaqueCopies, copies;  // the rectangles expected
   };
   const std::vector<Case> cases = {
       {"a panel of one colour is one fill",
-       Picture(128, 96, [](int x, int y) { return Inside(x, y, 16, 16, 80, 64) ? kPanel : 0u; }), 8, {}, 1, 0},
+       Picture(128, 96, [](int x, int y) { return Inside(x, y, 16, 16, 80, 64) ? kPanel : 0u; }), 8, {}, 1, 0, 0},
       {"its rounded corners are copied with the short rows between them, the rest filled",
        Picture(128, 96,
                [](int x, int y) {
@@ -98,30 +106,37 @@ TEST(CopySquares, PutsOnScreenExactlyWhatCopyingTheFlaggedSquaresWouldWithFewRec
                  const bool corner = (x < 18 || x >= 78) && (y < 18 || y >= 62);
                  return corner ? 0x80101010u : kPanel;
                }),
-       8, {}, 1, 2},
-      {"a line of text on a panel is copied in one piece",
+       8, {}, 1, 0, 2},
+      {"a line of opaque text on a panel is copied in one piece, without blending",
        Picture(160, 96,
                [](int x, int y) {
-                 if (Inside(x, y, 40, 40, 120, 52)) return Ink(x, y);
+                 if (Inside(x, y, 40, 40, 120, 56)) return Ink(x, y);
                  return Inside(x, y, 0, 16, 160, 80) ? kPanel : 0u;
                }),
-       8, {}, 4, 1},
-      {"a few squares of one colour are copied with their neighbours",
+       8, {}, 4, 1, 0},
+      {"a few squares of one colour are copied with their neighbours, opaque all of them",
        Picture(96, 64,
                [](int x, int y) {
                  if (Inside(x, y, 32, 16, 48, 32)) return kFace;
                  return Inside(x, y, 8, 8, 88, 48) ? Ink(x, y) : 0u;
                }),
-       8, {}, 0, 1},
+       8, {}, 0, 1, 0},
+      {"opaque ink and see-through ink side by side are copied apart",
+       Picture(128, 32,
+               [](int x, int y) {
+                 if (!Inside(x, y, 0, 8, 128, 24)) return 0u;
+                 return x < 64 ? Ink(x, y) : (Ink(x, y) & 0x00ffffffu) | 0x80000000u;
+               }),
+       8, {}, 0, 1, 1},
       {"colours side by side stay apart; opaque and see-through alike",
-       Picture(128, 64, [](int x, int y) { return y < 8 || y >= 56 ? 0u : x < 64 ? kPanel : kFace; }), 8, {}, 2, 0},
+       Picture(128, 64, [](int x, int y) { return y < 8 || y >= 56 ? 0u : x < 64 ? kPanel : kFace; }), 8, {}, 2, 0, 0},
       {"squares left unflagged are not touched, whatever the picture holds there",
-       Picture(128, 64, [](int, int) { return kFace; }), 8, [](int x, int) { return x < 6 || x >= 10; }, 2, 0},
+       Picture(128, 64, [](int, int) { return kFace; }), 8, [](int x, int) { return x < 6 || x >= 10; }, 2, 0, 0},
       {"colour without cover still adds light, so it is not left out",
-       Picture(64, 64, [](int x, int y) { return Inside(x, y, 0, 0, 64, 32) ? 0x00303030u : 0u; }), 8, {}, 1, 0},
-      {"a picture that shows nothing puts nothing on screen", Picture(64, 64, [](int, int) { return 0u; }), 8, {}, 0, 0},
+       Picture(64, 64, [](int x, int y) { return Inside(x, y, 0, 0, 64, 32) ? 0x00303030u : 0u; }), 8, {}, 1, 0, 0},
+      {"a picture that shows nothing puts nothing on screen", Picture(64, 64, [](int, int) { return 0u; }), 8, {}, 0, 0, 0},
       {"larger squares (a dense display), cut short by the picture's edge",
-       Picture(100, 70, [](int x, int y) { return Inside(x, y, 60, 40, 70, 50) ? Ink(x, y) : kPanel; }), 16, {}, 4, 1},
+       Picture(100, 70, [](int x, int y) { return Inside(x, y, 60, 40, 70, 50) ? Ink(x, y) : kPanel; }), 16, {}, 4, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -130,6 +145,7 @@ TEST(CopySquares, PutsOnScreenExactlyWhatCopyingTheFlaggedSquaresWouldWithFewRec
     const std::optional<std::string> mismatch = Mismatch(c.picture, grid, plan);
     EXPECT_FALSE(mismatch) << *mismatch;
     EXPECT_EQ(plan.fills.size(), c.fills);
+    EXPECT_EQ(plan.opaqueCopies.size(), c.opaqueCopies);
     EXPECT_EQ(plan.copies.size(), c.copies);
   }
 }
