@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,11 @@ ImGuiLayer::ImGuiLayer(Engine& engine, SDL_Window* window, void* glContext) : en
   ImGui_ImplOpenGL3_Init("#version 330 core");
   engine_.SetImmediateGuiHost(this);
   engine_.SetService<ImmediateGui>(this);
-  scene_.UseLayers(true);
+  // Without its programs the still layer could not be put on screen: all is drawn live.
+  if (std::optional<std::string> error = copy_.Prepare())
+    engine_.log().Line("interface: every element drawn each frame, the still layer's programs did not build: " + *error);
+  else
+    scene_.UseLayers(true);
   scene_.UseFilms(&films_);
 }
 
@@ -165,6 +170,9 @@ bool ImGuiLayer::ProcessEvent(const SDL_Event& event) {
 void ImGuiLayer::BeginPass() {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  // The interface's animations (films, blinking) keep the game's frame clock, so a run on
+  // a fixed frame time shows the same frames every time.
+  if (const float dt = engine_.time().unscaledDeltaTime(); dt > 0) ImGui::GetIO().DeltaTime = dt;
   ImGui::NewFrame();
   matrix_ = GuiMatrix{};
   inPass_ = true;

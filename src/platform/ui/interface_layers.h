@@ -21,10 +21,10 @@ class InterfaceLayers {
   // The copy is laid in squares of this many points: small, so that little of the copy falls
   // where the still layer has not drawn (each copied pixel costs a read and a blend).
   static constexpr float kTile = 8.0f;
-  // Frames an element must look the same before it joins the still layer: a read-out that
-  // changes every few frames stays with the changing ones instead of making the still
-  // layer be drawn again each time.
-  static constexpr int kSteadyFrames = 30;
+  // Frames an element must look the same before it joins the still layer again: a read-out
+  // that changes every second (the ride's clock) stays with the changing ones instead of
+  // making the still layer be drawn and read back twice a second.
+  static constexpr int kSteadyFrames = 90;
   // One that has looked the same since it came joins sooner: a screen that opens is
   // nearly all steady, and drawing all of it live for half a second costs a software
   // renderer a sixth more a frame.
