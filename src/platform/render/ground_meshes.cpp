@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/core/missing_reference.h"
@@ -142,10 +143,26 @@ IndexedMesh BuildTerrainMesh(const Terrain& terrain, int step, float skirt, cons
         for (std::uint32_t c = c1; c > c0; --c) rim.push_back(r1 * w + c);
         for (std::uint32_t r = r1; r > r0; --r) rim.push_back(r * w + c0);
         rim.push_back(rim.front());
+        // Only as deep as a crack can be: a finer tile beside this one runs through grid
+        // points between its rim's corners, so the skirt need only reach below the lowest
+        // of them. Deeper, it is a wall the rasteriser tests for nothing.
+        float gap = 0.0f;
+        for (std::size_t i = 0; i + 1 < rim.size(); ++i) {
+          const std::uint32_t a = rim[i], b = rim[i + 1];
+          const int ca = cs[a % w], ra = rs[a / w], cb = cs[b % w], rb = rs[b / w];
+          const int span = std::max(std::abs(cb - ca), std::abs(rb - ra));
+          const float ha = mesh.vertices[a].position.y, hb = mesh.vertices[b].position.y;
+          for (int k = 1; k < span; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(span);
+            const int c = ca + (cb - ca) * k / span, r = ra + (rb - ra) * k / span;
+            gap = std::max(gap, std::fabs(ha + (hb - ha) * t - terrain.height(c, r)));
+          }
+        }
+        const float depth = std::min(skirt, gap + kSkirtMargin);
         const auto hung = static_cast<std::uint32_t>(mesh.vertices.size());
         for (std::uint32_t k : rim) {
           MeshVertex v = mesh.vertices[k];
-          v.position.y -= skirt;
+          v.position.y -= depth;
           mesh.vertices.push_back(v);
         }
         // Wound to face out of the tile, like the ground faces up: the renderer skips the
@@ -154,7 +171,7 @@ IndexedMesh BuildTerrainMesh(const Terrain& terrain, int step, float skirt, cons
           const std::uint32_t a = rim[i], b = rim[i + 1], d = hung + i, e = hung + i + 1;
           mesh.indices.insert(mesh.indices.end(), {a, b, d, b, e, d});
         }
-        chunk.low.y -= skirt;
+        chunk.low.y -= depth;
       }
       chunk.count = static_cast<std::uint32_t>(mesh.indices.size()) - chunk.first;
       mesh.chunks.push_back(chunk);

@@ -24,10 +24,12 @@ struct IndexedMesh {
 
 inline constexpr int kTerrainTileCells = 16;  // grid points per tile side, at every step
 inline constexpr int kRoadChunkSamples = 24;
+inline constexpr float kSkirtMargin = 0.3f;  // metres a skirt reaches below the lowest point it hides
 
 // `step` takes every step-th grid point (1 for the full grid, 2 for a coarser one). A
-// `skirt` above 0 hangs a strip that deep under each tile's edges, so a coarse tile next
-// to finer ones shows no slits where their edges part.
+// `skirt` above 0 hangs a strip under each tile's edges, so a coarse tile next to finer
+// ones shows no slits where their edges part: as deep as the grid points along the edge
+// lie below it, and a little more, but never deeper than `skirt`.
 IndexedMesh BuildTerrainMesh(const Terrain& terrain, int step, float skirt = 0.0f, const SceneLookValues& look = {});
 
 // For each tile of a coarser mesh of the same terrain, the tiles of the finer one that

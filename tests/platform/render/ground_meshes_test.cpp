@@ -37,7 +37,28 @@ TEST_F(GroundMeshesTest, CoarseTilesWithSkirtsHoldEachFineTileOnceAndHangBelowTh
   const IndexedMesh skirted = BuildTerrainMesh(t, 2, 8.0f);
   ASSERT_EQ(skirted.chunks.size(), plain.chunks.size());
   EXPECT_GT(skirted.indices.size(), plain.indices.size());
-  for (std::size_t i = 0; i < plain.chunks.size(); ++i) EXPECT_FLOAT_EQ(skirted.chunks[i].low.y, plain.chunks[i].low.y - 8.0f);
+  // Never deeper than asked, and always below the ground along the tile's edge: a finer
+  // tile beside it runs through the grid points there, so no slit can open past the skirt.
+  for (std::size_t i = 0; i < plain.chunks.size(); ++i) {
+    EXPECT_LT(skirted.chunks[i].low.y, plain.chunks[i].low.y);
+    EXPECT_GE(skirted.chunks[i].low.y, plain.chunks[i].low.y - 8.0f - 1e-3f);
+  }
+  int skirts = 0;
+  for (std::size_t i = 0; i + 2 < skirted.indices.size(); i += 3) {
+    const Vector3 a = skirted.vertices[skirted.indices[i]].position;
+    const Vector3 b = skirted.vertices[skirted.indices[i + 1]].position;
+    const Vector3 d = skirted.vertices[skirted.indices[i + 2]].position;
+    if (!(d.x == a.x && d.z == a.z && d.y < a.y)) continue;  // not a skirt's (top, top, below the first) triangle
+    ++skirts;
+    const float depth = a.y - d.y;
+    EXPECT_LE(depth, 8.0f + 1e-3f);
+    for (int k = 0; k <= 16; ++k) {
+      const float u = static_cast<float>(k) / 16.0f;
+      const Vector3 q = a + (b - a) * u;
+      EXPECT_LT(q.y - depth, t.HeightAt(q.x, q.z)) << "skirt triangle " << i / 3 << " at " << u;
+    }
+  }
+  EXPECT_GT(skirts, 0);
   std::vector<int> seen(fine.chunks.size(), 0);
   for (const auto& inside : NestTiles(skirted.chunks, fine.chunks))
     for (std::uint32_t f : inside) ++seen[f];
