@@ -59,7 +59,7 @@ COURSES = [
                                jumps=[(0.05, 1.2, 9.0), (0.93, 1.6, 10.0)], trees=55, rocks=90,
                                fences=[(0.35, 0.42, 1)], rim=(40.0, 100.0),
                                old_track=dict(at=0.36, side=1, first=22.0, spacing=14.0, legs=4, length=100.0,
-                                              wobble=3.0))),
+                                              wobble=3.0, width=3.0))),
     ("course4", HILLS, dict(seed=41, theme="hilltown", hill_height=26, hill_scale=110, seconds=55, czasdodany=1,
                             nagroda=30, wygrana=450, gates=(0.42, 0.75), cans=(0.1, 0.45), extra_cans=(0.65, 0.85),
                             obstacles=[(0.25, 5.2), (0.4, -5.2), (0.58, 5.2), (0.72, -5.2)], hurry=0.5,

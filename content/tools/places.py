@@ -358,7 +358,9 @@ def old_track(out, road, land, layout, avoid):
     # closed route is the track alone, twice over. Well under the land: the ribbon lies
     # on the ground wherever the route is lower than it.
     names = ["OldTrack%02d" % i for i in range(len(pts))]
+    # Drawn as a narrow gravel path, no edge lines, faint ruts: an old mountain track.
     out.append({"name": "OldTrack", "components": [comp("WaypointCircuit", smoothRoute=True,
+                                                        ribbonWidth=layout.get("width", 3.0), ribbonPlain=True,
                                                         waypoints=["@" + n for n in names + names[-2:0:-1]])]})
     out += [{"name": n, "parent": "OldTrack", "position": [_r(x), -60, _r(z)]} for n, (x, z) in zip(names, pts)]
     rand = _rng(layout.get("seed", 5))

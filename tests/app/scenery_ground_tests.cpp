@@ -1,11 +1,15 @@
 // Scenery stands on the land the game builds: every object of every scene of both flows
 // that says it stands on the ground sits on the terrain under it within 5 cm once the
 // scene is loaded, and every other object with a look of its own is one that rides,
-// floats or hangs on purpose. In-process on the real scene lists.
+// floats or hangs on purpose; and the land the rider rides through is the road's own:
+// a course's rim (its edges rising into a mountainside) leaves every height within the
+// route's reach as it would be without one. In-process on the real scene lists.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -109,6 +113,74 @@ TEST_P(SceneryGround, EveryGroundedObjectStandsOnTheTerrainWithin5Centimetres) {
       EXPECT_GT(grounded, 0) << "a landscape without scenery";
     }
   }
+}
+
+// Metres from the route's middle that the road, its shoulders and the scenery beside it
+// take up; the land's shaping beyond them must not reach in.
+constexpr float kRouteReach = 26.0f;
+
+float DistanceToRoute(const Terrain& t, float x, float z) {
+  const std::vector<Vector3>& p = t.roadPoints;
+  float best = std::numeric_limits<float>::max();
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const Vector3 a = p[i], b = p[(i + 1) % p.size()];
+    const float dx = b.x - a.x, dz = b.z - a.z, len = dx * dx + dz * dz;
+    const float s = len > 1e-8f ? std::clamp(((x - a.x) * dx + (z - a.z) * dz) / len, 0.0f, 1.0f) : 0.0f;
+    best = std::min(best, std::hypot(a.x + dx * s - x, a.z + dz * s - z));
+  }
+  return best;
+}
+
+TEST_P(SceneryGround, TheRimLeavesTheLandWithinTheRoutesReachAsItWouldBeWithoutOne) {
+  SceneList scenes = SceneList::Load(SceneListPath(GetParam()), registry);
+  int rims = 0;
+  for (int index = 0; index < scenes.count(); ++index) {
+    SCOPED_TRACE(scenes.files()[static_cast<std::size_t>(index)].string());
+    Engine engine{EngineServices{.prefs = &prefs, .device = &device, .log = &log, .scenes = &scenes}};
+    RunFacilities facilities{engine, data.path()};
+    engine.SetService<AudioDevice>(audio.get());
+    engine.ReplaceScene(scenes.Build(engine, index));
+    engine.RunFrame(1.0 / 60.0);
+    for (SceneObject* o : engine.AllObjects()) {
+      const Terrain* land = o->GetComponent<Terrain>();
+      if (!land || !land->created() || land->rimHeight <= 0.0f || land->roadPoints.size() < 2) continue;
+      ++rims;
+      SceneObject& copy = engine.CreateObject("LandWithoutRim");
+      copy.SetPosition(o->position());
+      Terrain& bare = copy.AddComponent<Terrain>();
+      bare.size = land->size;
+      bare.cellSize = land->cellSize;
+      bare.seed = land->seed;
+      bare.hillHeight = land->hillHeight;
+      bare.hillScale = land->hillScale;
+      bare.roadPoints = land->roadPoints;
+      bare.closedRoad = land->closedRoad;
+      bare.roadHalfWidth = land->roadHalfWidth;
+      bare.shoulder = land->shoulder;
+      bare.baseHeight = land->baseHeight;
+      bare.riverPoints = land->riverPoints;
+      bare.riverHalfWidth = land->riverHalfWidth;
+      bare.riverBanks = land->riverBanks;
+      bare.riverBed = land->riverBed;
+      bare.rimHeight = 0.0f;
+      bare.BuildGrid();
+      ASSERT_EQ(bare.columns(), land->columns());
+      ASSERT_EQ(bare.rows(), land->rows());
+      int near = 0, rimmed = 0;
+      for (int r = 0; r <= land->rows(); ++r)
+        for (int c = 0; c <= land->columns(); ++c) {
+          const float x = land->origin().x + static_cast<float>(c) * land->cellSize;
+          const float z = land->origin().z + static_cast<float>(r) * land->cellSize;
+          if (land->height(c, r) > bare.height(c, r) + 1.0f) ++rimmed;
+          if (DistanceToRoute(*land, x, z) > kRouteReach) continue;
+          ++near;
+          EXPECT_EQ(land->height(c, r), bare.height(c, r)) << "at (" << x << ", " << z << ")";
+        }
+      EXPECT_GT(near, 1000) << "the route's reach was sampled";
+      EXPECT_GT(rimmed, 1000) << "the rim raised the land beyond it";
+    }
+  }
+  EXPECT_GT(rims, 0) << "no course has a rim";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFlows, SceneryGround, ::testing::Values("phone", "cabinet"));

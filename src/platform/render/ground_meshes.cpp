@@ -193,20 +193,37 @@ std::vector<std::vector<std::uint32_t>> NestTiles(const std::vector<MeshChunk>& 
   return nest;
 }
 
+float RibbonHalfWidth(const WaypointCircuit& circuit) {
+  const float width = circuit.ribbonWidth;
+  return std::isfinite(width) ? 0.5f * std::clamp(width, kRibbonMinWidth, kRibbonMaxWidth) : kRoadHalfWidth;
+}
+
 IndexedMesh BuildRoadRibbon(WaypointCircuit& circuit, const std::vector<const Terrain*>& terrains,
                             const SceneLookValues& look) {
   IndexedMesh mesh;
   if (!look.roadRibbon) return mesh;
-  const Vector3 kTrack = look.track, kRut = look.rut, kLine = look.line, kVergeColor = look.verge;
   MeshVertices& out = mesh.vertices;
   struct Band {
     float from, to;
     Vector3 color;
   };
-  const float w = kRoadHalfWidth, line = 0.18f;
-  const Band bands[] = {{-w - kRoadVerge, -w, kVergeColor}, {-w, -w + line, kLine},   {-w + line, -1.35f, kTrack},
-                        {-1.35f, -0.85f, kRut},             {-0.85f, 0.85f, kTrack},  {0.85f, 1.35f, kRut},
-                        {1.35f, w - line, kTrack},          {w - line, w, kLine},     {w, w + kRoadVerge, kVergeColor}};
+  // Across the ribbon, left to right: verge, surface with two ruts, verge; the course
+  // road has white edge lines inside its verges. Ruts and verges keep the road's
+  // proportions on a narrower ribbon.
+  const float w = RibbonHalfWidth(circuit), line = 0.18f;
+  const float verge = std::min(kRoadVerge, 0.4f * w);
+  const float rutIn = w * (0.85f / kRoadHalfWidth), rutOut = w * (1.35f / kRoadHalfWidth);
+  std::vector<Band> bands;
+  if (circuit.ribbonPlain) {
+    const Vector3 rut = Mix(look.track, look.rut, 0.5f);  // an old track's ruts are faint
+    bands = {{-w - verge, -w, look.verge}, {-w, -rutOut, look.track}, {-rutOut, -rutIn, rut},
+             {-rutIn, rutIn, look.track},  {rutIn, rutOut, rut},      {rutOut, w, look.track},
+             {w, w + verge, look.verge}};
+  } else {
+    bands = {{-w - verge, -w, look.verge}, {-w, -w + line, look.line},  {-w + line, -rutOut, look.track},
+             {-rutOut, -rutIn, look.rut},  {-rutIn, rutIn, look.track}, {rutIn, rutOut, look.rut},
+             {rutOut, w - line, look.track}, {w - line, w, look.line},  {w, w + verge, look.verge}};
+  }
   try {
     if (!circuit.route().hasRoute()) return mesh;
     const float length = circuit.length();
@@ -230,7 +247,7 @@ IndexedMesh BuildRoadRibbon(WaypointCircuit& circuit, const std::vector<const Te
           current.push_back(q);
         }
       if (i > 0) {
-        for (std::size_t k = 0; k < std::size(bands); ++k) {
+        for (std::size_t k = 0; k < bands.size(); ++k) {
           const Vector3 a = previous[2 * k], b = previous[2 * k + 1], c = current[2 * k + 1], d = current[2 * k];
           for (Vector3 v : {a, b, c, a, c, d}) out.push_back({v, Vector3::up(), bands[k].color, 1.0f, 0.0f});
         }
@@ -241,7 +258,7 @@ IndexedMesh BuildRoadRibbon(WaypointCircuit& circuit, const std::vector<const Te
     out.clear();  // a circuit whose waypoints are gone has no road to show
   }
   // Runs of a few dozen metres of road, each with its bounds.
-  const std::size_t perChunk = static_cast<std::size_t>(kRoadChunkSamples) * std::size(bands) * 6;
+  const std::size_t perChunk = static_cast<std::size_t>(kRoadChunkSamples) * bands.size() * 6;
   for (std::size_t first = 0; first < out.size(); first += perChunk) {
     MeshChunk chunk{static_cast<std::uint32_t>(first),
                     static_cast<std::uint32_t>(std::min(perChunk, out.size() - first)), out[first].position,

@@ -9,11 +9,11 @@
 
 #include "platform/render/mesh_vertex.h"
 #include "platform/render/scene_look.h"
+#include "platform/route/waypoint_circuit.h"
 
 namespace tr {
 
 class Terrain;
-class WaypointCircuit;
 
 // Indices may be empty (plain triangles); the chunks cover every element in order.
 struct IndexedMesh {
@@ -37,13 +37,18 @@ IndexedMesh BuildTerrainMesh(const Terrain& terrain, int step, float skirt = 0.0
 std::vector<std::vector<std::uint32_t>> NestTiles(const std::vector<MeshChunk>& coarse,
                                                   const std::vector<MeshChunk>& fine);
 
-inline constexpr float kRoadHalfWidth = 4.0f;  // to the outside of the edge lines
-inline constexpr float kRoadVerge = 1.2f;      // beyond them
+inline constexpr float kRoadHalfWidth = kDefaultRibbonWidth / 2;  // the course road, to the outside of its edge lines
+inline constexpr float kRoadVerge = 1.2f;                          // beyond them; a narrower ribbon's are narrower
+inline constexpr float kRibbonMinWidth = 1.0f, kRibbonMaxWidth = 40.0f;
 inline constexpr float kRoadLift = 0.06f;      // above the route and the ground
 inline constexpr float kRoadSampleStep = 2.0f;
 
+// Half the surface's width that a circuit's ribbon is drawn with: its own width within
+// the limits, the course road's when that is not a number.
+float RibbonHalfWidth(const WaypointCircuit& circuit);
+
 // Empty without a route. The terrains lift the ribbon where the ground is higher than
-// the route.
+// the route. The circuit says how wide and how plain its ribbon is.
 IndexedMesh BuildRoadRibbon(WaypointCircuit& circuit, const std::vector<const Terrain*>& terrains,
                             const SceneLookValues& look = {});
 

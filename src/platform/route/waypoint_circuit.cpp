@@ -33,6 +33,8 @@ SceneObject& WaypointCircuit::waypoint(std::size_t index) const {
 void WaypointCircuit::Describe(FieldBinder& b) {
   b.Field("waypoints", waypoints);
   b.Field("smoothRoute", smoothRoute);
+  b.Field("ribbonWidth", ribbonWidth);
+  b.Field("ribbonPlain", ribbonPlain);
   b.Property("length", [this] { return nlohmann::json(route_ ? route_->length() : 0.0f); });
   b.Property("waypointCount", [this] { return nlohmann::json(waypointCount()); });
 }

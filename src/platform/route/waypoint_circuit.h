@@ -14,12 +14,19 @@
 
 namespace tr {
 
+// The course road's drawn width, edge line to edge line, metres.
+inline constexpr float kDefaultRibbonWidth = 8.0f;
+
 class WaypointCircuit : public ComponentOf<WaypointCircuit> {
  public:
   static constexpr std::string_view kTypeName = "WaypointCircuit";
 
   RefList<SceneObject> waypoints;  // in route order; empty: the children of this object
   bool smoothRoute = false;        // Catmull-Rom through the waypoints instead of straight legs
+  // How the window draws the ribbon along the route; nothing of the game reads them. A
+  // plain ribbon is a gravel path: no edge lines, faint ruts.
+  float ribbonWidth = kDefaultRibbonWidth;  // metres across the surface, verges beyond it
+  bool ribbonPlain = false;
 
   // The cached route. Built on first use if the circuit is asked before its creation
   // step has run (for example while its object is still switched off).

@@ -1,9 +1,12 @@
 // The ground's meshes as plain data: the terrain grid with its pieces and colours, at
-// full and coarse steps, and the road ribbon lying on its route above the ground.
+// full and coarse steps, and the road ribbon lying on its route above the ground, as
+// wide and as plain as its circuit asks.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/core/engine.h"
 #include "platform/physics/terrain.h"
@@ -139,6 +142,63 @@ TEST_F(GroundMeshesTest, RoadRibbonLiesOnItsRouteJustAboveTheGround) {
     const float ground = std::max(0.0f, t.HeightAt(v.position.x, v.position.z));
     EXPECT_GT(v.position.y, ground);
     EXPECT_LT(v.position.y, ground + 0.2f);
+  }
+}
+
+// A circuit states its ribbon's width and whether it is a plain path; a width that is no
+// number draws the course road, and one out of reason is held to the limits.
+TEST_F(GroundMeshesTest, RibbonTakesItsCircuitsWidthAndPlainLook) {
+  const Terrain& t = MakeTerrain();
+  SceneLookValues look;
+  look.line = {1, 0, 1};  // colours no other band has
+  look.rut = {0, 1, 1};
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    float width;
+    bool plain;
+    float halfSurface, halfAll;  // to the surface's edge and to the verge's
+    bool lines;
+  };
+  const Case cases[] = {
+      {"the course road", kDefaultRibbonWidth, false, 4.0f, 5.2f, true},
+      {"an old track", 3.0f, true, 1.5f, 2.1f, false},
+      {"a narrow road keeps its lines", 3.0f, false, 1.5f, 2.1f, true},
+      {"no number", nan, true, 4.0f, 5.2f, false},
+      {"too narrow", 0.1f, true, 0.5f, 0.7f, false},
+      {"too wide", 500.0f, false, 20.0f, 21.2f, true},
+  };
+  std::size_t roadVertices = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject& route = engine.CreateObject("route");
+    WaypointCircuit& circuit = route.AddComponent<WaypointCircuit>();
+    circuit.ribbonWidth = c.width;
+    circuit.ribbonPlain = c.plain;
+    for (float x : {-40.0f, 40.0f}) {
+      SceneObject& w = engine.CreateObject("w");
+      w.SetParent(&route);
+      w.SetPosition({x, 0, 0});
+    }
+    const IndexedMesh ribbon = BuildRoadRibbon(circuit, {&t}, look);
+    ASSERT_FALSE(ribbon.vertices.empty());
+    float across = 0.0f, surface = 0.0f;
+    bool lines = false, ruts = false;
+    for (const MeshVertex& v : ribbon.vertices) {
+      const float z = std::abs(v.position.z);
+      across = std::max(across, z);
+      if (v.color != look.verge) surface = std::max(surface, z);
+      lines = lines || v.color == look.line;
+      ruts = ruts || v.color == look.rut;
+    }
+    EXPECT_NEAR(across, c.halfAll, 1e-3f);
+    EXPECT_NEAR(surface, c.halfSurface, 1e-3f);
+    EXPECT_EQ(lines, c.lines) << "white edge lines";
+    EXPECT_EQ(ruts, !c.plain) << "full-coloured ruts only on a road; a plain track's are faint";
+    if (c.width == kDefaultRibbonWidth && !c.plain) roadVertices = ribbon.vertices.size();
+    if (c.plain && std::isfinite(c.width)) {
+      EXPECT_LT(ribbon.vertices.size(), roadVertices) << "a plain path has fewer bands than the road";
+    }
   }
 }
 
