@@ -64,17 +64,26 @@ class SceneryGround : public ::testing::TestWithParam<const char*> {
   Log log{logText};
   HeadlessDevice device;
   std::unique_ptr<AudioDevice> audio = MakeSilentAudio();
+
+  // Builds each scene of the list in an engine of its own, runs its first frame (which
+  // places the scenery) and hands the engine to `check`.
+  template <class Check>
+  void ForEachScene(SceneList& scenes, Check&& check) {
+    for (int index = 0; index < scenes.count(); ++index) {
+      SCOPED_TRACE(scenes.files()[static_cast<std::size_t>(index)].string());
+      Engine engine{EngineServices{.prefs = &prefs, .device = &device, .log = &log, .scenes = &scenes}};
+      RunFacilities facilities{engine, data.path()};
+      engine.SetService<AudioDevice>(audio.get());
+      engine.ReplaceScene(scenes.Build(engine, index));
+      engine.RunFrame(1.0 / 60.0);
+      check(engine);
+    }
+  }
 };
 
 TEST_P(SceneryGround, EveryGroundedObjectStandsOnTheTerrainWithin5Centimetres) {
   SceneList scenes = SceneList::Load(SceneListPath(GetParam()), registry);
-  for (int index = 0; index < scenes.count(); ++index) {
-    SCOPED_TRACE(scenes.files()[static_cast<std::size_t>(index)].string());
-    Engine engine{EngineServices{.prefs = &prefs, .device = &device, .log = &log, .scenes = &scenes}};
-    RunFacilities facilities{engine, data.path()};
-    engine.SetService<AudioDevice>(audio.get());
-    engine.ReplaceScene(scenes.Build(engine, index));
-    engine.RunFrame(1.0 / 60.0);
+  ForEachScene(scenes, [&](Engine& engine) {
     int grounded = 0, terrains = 0;
     for (SceneObject* o : engine.AllObjects())
       if (Terrain* t = o->GetComponent<Terrain>(); t && t->created()) ++terrains;
@@ -84,8 +93,7 @@ TEST_P(SceneryGround, EveryGroundedObjectStandsOnTheTerrainWithin5Centimetres) {
       if (!placement) {
         // A look of no size draws nothing: colliders that only stop things carry one.
         bool looks = false;
-        for (const MeshShape* m : o->GetComponents<MeshShape>())
-          looks = looks || m->size.sqrMagnitude() > 0.0f;
+        for (const MeshShape* m : o->GetComponents<MeshShape>()) looks = looks || m->size.sqrMagnitude() > 0.0f;
         if (looks && terrains > 0 && !o->parent() && !UnderBody(*o)) {
           EXPECT_TRUE(PlacedOnPurpose(o->name())) << o->name() << " has a look but does not stand on the ground";
         }
@@ -112,35 +120,17 @@ TEST_P(SceneryGround, EveryGroundedObjectStandsOnTheTerrainWithin5Centimetres) {
     if (terrains > 0) {
       EXPECT_GT(grounded, 0) << "a landscape without scenery";
     }
-  }
+  });
 }
 
 // Metres from the route's middle that the road, its shoulders and the scenery beside it
 // take up; the land's shaping beyond them must not reach in.
 constexpr float kRouteReach = 26.0f;
 
-float DistanceToRoute(const Terrain& t, float x, float z) {
-  const std::vector<Vector3>& p = t.roadPoints;
-  float best = std::numeric_limits<float>::max();
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    const Vector3 a = p[i], b = p[(i + 1) % p.size()];
-    const float dx = b.x - a.x, dz = b.z - a.z, len = dx * dx + dz * dz;
-    const float s = len > 1e-8f ? std::clamp(((x - a.x) * dx + (z - a.z) * dz) / len, 0.0f, 1.0f) : 0.0f;
-    best = std::min(best, std::hypot(a.x + dx * s - x, a.z + dz * s - z));
-  }
-  return best;
-}
-
 TEST_P(SceneryGround, TheRimLeavesTheLandWithinTheRoutesReachAsItWouldBeWithoutOne) {
   SceneList scenes = SceneList::Load(SceneListPath(GetParam()), registry);
   int rims = 0;
-  for (int index = 0; index < scenes.count(); ++index) {
-    SCOPED_TRACE(scenes.files()[static_cast<std::size_t>(index)].string());
-    Engine engine{EngineServices{.prefs = &prefs, .device = &device, .log = &log, .scenes = &scenes}};
-    RunFacilities facilities{engine, data.path()};
-    engine.SetService<AudioDevice>(audio.get());
-    engine.ReplaceScene(scenes.Build(engine, index));
-    engine.RunFrame(1.0 / 60.0);
+  ForEachScene(scenes, [&](Engine& engine) {
     for (SceneObject* o : engine.AllObjects()) {
       const Terrain* land = o->GetComponent<Terrain>();
       if (!land || !land->created() || land->rimHeight <= 0.0f || land->roadPoints.size() < 2) continue;
@@ -172,14 +162,14 @@ TEST_P(SceneryGround, TheRimLeavesTheLandWithinTheRoutesReachAsItWouldBeWithoutO
           const float x = land->origin().x + static_cast<float>(c) * land->cellSize;
           const float z = land->origin().z + static_cast<float>(r) * land->cellSize;
           if (land->height(c, r) > bare.height(c, r) + 1.0f) ++rimmed;
-          if (DistanceToRoute(*land, x, z) > kRouteReach) continue;
+          if (land->DistanceToRoad(x, z) > kRouteReach) continue;
           ++near;
           EXPECT_EQ(land->height(c, r), bare.height(c, r)) << "at (" << x << ", " << z << ")";
         }
       EXPECT_GT(near, 1000) << "the route's reach was sampled";
       EXPECT_GT(rimmed, 1000) << "the rim raised the land beyond it";
     }
-  }
+  });
   EXPECT_GT(rims, 0) << "no course has a rim";
 }
 

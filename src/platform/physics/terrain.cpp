@@ -83,6 +83,21 @@ float Terrain::height(int column, int row) const {
                   static_cast<std::size_t>(column)];
 }
 
+float Terrain::DistanceToRoad(float x, float z) const {
+  const std::size_t n = roadPoints.size();
+  const std::size_t legs = n < 2 ? 0 : (closedRoad ? n : n - 1);
+  if (legs == 0) return std::numeric_limits<float>::max();
+  float best = std::numeric_limits<float>::max();
+  for (std::size_t i = 0; i < legs; ++i) {
+    const Vector3 a = roadPoints[i], b = roadPoints[(i + 1) % n];
+    const float dx = b.x - a.x, dz = b.z - a.z, len = dx * dx + dz * dz;
+    const float s = len > 1e-8f ? std::clamp(((x - a.x) * dx + (z - a.z) * dz) / len, 0.0f, 1.0f) : 0.0f;
+    const float ex = a.x + dx * s - x, ez = a.z + dz * s - z;
+    best = std::min(best, ex * ex + ez * ez);
+  }
+  return std::sqrt(best);
+}
+
 float Terrain::HeightAt(float x, float z) const {
   if (heights_.empty() || !(cellSize > 0.0f)) return baseHeight;
   const float gx = (x - origin_.x) / cellSize, gz = (z - origin_.z) / cellSize;

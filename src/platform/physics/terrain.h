@@ -49,6 +49,9 @@ class Terrain : public ComponentOf<Terrain>, public PhysicsParticipant {
   // World height of the surface under (x, z): the same two triangles per cell as the
   // collider; baseHeight outside the grid or before the grid is built.
   float HeightAt(float x, float z) const;
+  // Metres in plan from (x, z) to the nearest of the straight legs between roadPoints
+  // (the last back to the first when closedRoad); the largest float without a leg.
+  float DistanceToRoad(float x, float z) const;
 
   void Describe(FieldBinder& b) override;
   void OnCreate() override;

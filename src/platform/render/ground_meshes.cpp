@@ -35,21 +35,6 @@ float Patches(float x, float z, float scale) {
   return a + (b - a) * tz;
 }
 
-float DistanceToRoad(const Terrain& t, float x, float z) {
-  const std::vector<Vector3>& p = t.roadPoints;
-  const std::size_t n = p.size();
-  const std::size_t segments = n < 2 ? 0 : (t.closedRoad ? n : n - 1);
-  float best = std::numeric_limits<float>::max();
-  for (std::size_t i = 0; i < segments; ++i) {
-    const Vector3 a = p[i], b = p[(i + 1) % n];
-    const float dx = b.x - a.x, dz = b.z - a.z, len = dx * dx + dz * dz;
-    const float s = len > 1e-8f ? std::clamp(((x - a.x) * dx + (z - a.z) * dz) / len, 0.0f, 1.0f) : 0.0f;
-    const float ex = a.x + dx * s - x, ez = a.z + dz * s - z;
-    best = std::min(best, ex * ex + ez * ez);
-  }
-  return std::sqrt(best);
-}
-
 // The ground's colour at a grid point: grass in patches, drier on the heights, rock on
 // the steep slopes, fields in a patchwork away from the road, dots of flowers or stones,
 // and worn earth along the road.
@@ -110,7 +95,7 @@ IndexedMesh BuildTerrainMesh(const Terrain& terrain, int step, float skirt, cons
       const Vector3 n = Vector3{-dx, 1.0f, -dz}.normalized();
       const float slope = 1.0f - n.y;
       const float rise = (h - low) / span;
-      const float d = road ? DistanceToRoad(terrain, p.x, p.z) : std::numeric_limits<float>::max();
+      const float d = road ? terrain.DistanceToRoad(p.x, p.z) : std::numeric_limits<float>::max();
       const Vector3 color = GroundColor(look, p, slope, rise, d, terrain.roadHalfWidth);
       mesh.vertices.push_back({p, n, color, 1.0f, 0.0f});
     }
