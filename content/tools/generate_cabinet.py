@@ -8,8 +8,9 @@
   reset), opened by the service button from the other two.
 
 Both carry a GlobalControl, so whichever screen the cabinet starts on keeps the
-credits across loads (the later copy removes itself). The films are drawn scenes of the
-easy and normal courses that roll on their own (ui_pictures: film-meadow, film-valley),
+credits across loads (the later copy removes itself). The films show the easy and
+normal courses from the game's own pictures of them (film-meadow, film-valley; see
+make_previews.py),
 the instruction panels have animated drawings of the cabinet's controls. Run it again after changing the
 layout; the JSON files are what the game reads.
 """

@@ -113,7 +113,8 @@ def backdrop():
     return objects
 
 
-# Each course's preview is a film of that place, with the vehicle that suits it.
+# Each course's preview is a film of that place, made of the game's own pictures of it
+# (make_previews.py), with the vehicle that suits it.
 PREVIEWS = ["film-meadow", "film-valley", "film-mountain", "film-village", "film-city"]
 PREVIEW_TINTS = [[1, 1, 1]] * 5
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
 #include <vector>
 
 namespace tr {
@@ -33,6 +34,12 @@ std::optional<ScreenshotRequest> ReadScreenshotRequest() {
       std::cerr << "trailrider: TRAILRIDER_SCREENSHOT_RESIZE: '" << size
                 << "' is not WIDTHxHEIGHT of at least 320x240; not resizing\n";
     }
+  }
+  if (const char* scenery = std::getenv("TRAILRIDER_SCREENSHOT_SCENERY"); scenery && *scenery) {
+    if (std::string_view(scenery) == "1")
+      request.sceneryOnly = true;
+    else if (std::string_view(scenery) != "0")
+      std::cerr << "trailrider: TRAILRIDER_SCREENSHOT_SCENERY: '" << scenery << "' is not 0 or 1; keeping the interface\n";
   }
   return request;
 }

@@ -6,6 +6,8 @@
 //   TRAILRIDER_SCREENSHOT_LAYOUT=FILE     also write where every drawn text sits (JSON)
 //   TRAILRIDER_SCREENSHOT_RESIZE=WxH      resize the window half way there, as a player
 //                                         dragging its edge would
+//   TRAILRIDER_SCREENSHOT_SCENERY=1       the 3D scene alone, without the interface (the
+//                                         menu's course films are made of such pictures)
 //
 // Environment variables rather than options keep the command line as players see it.
 
@@ -29,6 +31,7 @@ struct ScreenshotRequest {
     int width = 0, height = 0;
   };
   std::optional<Size> resize;
+  bool sceneryOnly = false;
   int resizeFrame() const { return std::max(1, frame / 2); }
 };
 

@@ -26,6 +26,7 @@
 #include "app/run.h"
 #include "app/run_facilities.h"
 #include "app/scenario_runner.h"
+#include "app/content_paths.h"
 #include "app/screenshot.h"
 #include "app/window_settings.h"
 #include "platform/audio/audio_device.h"
@@ -129,7 +130,7 @@ int RunWindow(RunContext& ctx) {
   RunFacilities facilities(engine, dataFolder);
   // The interface layer draws the scenes' texts, buttons and images and serves the
   // components' immediate-mode passes (registered before any scene asks for it).
-  ImGuiLayer interfaceLayer(engine, window->window(), window->glContext());
+  ImGuiLayer interfaceLayer(engine, window->window(), window->glContext(), ContentFolder() / "previews");
   interfaceLayer.RecordTexts(screenshot && screenshot->layout);
   std::optional<InterfaceTiming> interfaceTiming;
   if (o.benchmark && InterfaceTimingAsked()) interfaceTiming.emplace(engine, interfaceLayer);
@@ -258,15 +259,20 @@ int RunWindow(RunContext& ctx) {
     ++frame;
 
     const bool visible = w > 0 && h > 0;  // a minimised window has nothing to draw into
+    const bool shotDue = screenshot && frame == screenshot->frame;
     if (visible) {
       renderer.Draw(engine, w, h);
+      if (shotDue && screenshot->sceneryOnly) {
+        if (!SaveScreenshot(*screenshot, renderer, interfaceLayer, *window, w, h)) status = 1;
+        running = false;
+      }
       if (interfaceTiming) interfaceTiming->BeforeDrawing();
       interfaceLayer.RenderDrawData();
       if (interfaceTiming) interfaceTiming->AfterDrawing(frame > 1);
     }
     if (screenshot && screenshot->resize && frame == screenshot->resizeFrame())
       window->Resize(screenshot->resize->width, screenshot->resize->height);
-    if (screenshot && frame == screenshot->frame) {
+    if (shotDue && (!visible || !screenshot->sceneryOnly)) {
       if (!visible || !SaveScreenshot(*screenshot, renderer, interfaceLayer, *window, w, h)) status = 1;
       running = false;
     }

@@ -25,8 +25,8 @@ const char* PlacementName(AdPlacement placement) {
 
 int WholeSecondsLeft(const ShownAdvert& shown) { return static_cast<int>(std::ceil(shown.secondsLeft - 1e-9)); }
 
-// The house adverts' "films": drawn scenes of the game's own courses, the one the
-// advert is about (the meadow for the rest).
+// The house adverts' films: the game's own courses, the one the advert is about (the
+// meadow for the rest).
 const char* FilmFor(const std::string& title) {
   if (title.find("Hill City") != std::string::npos) return "film-village";
   if (title.find("City") != std::string::npos) return "film-city";

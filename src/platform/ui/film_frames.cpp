@@ -52,7 +52,7 @@ FilmPicture FilmFrames::Frame(const void* key, std::string_view name, const GuiR
     film.shapes.Flags = ImGui::GetWindowDrawList()->Flags;
     film.shapes.PushClipRect(ImVec2(box.x, box.y), ImVec2(box.x + box.width, box.y + box.height));
     film.shapes.PushTextureID(io.Fonts->TexID);
-    DrawNamedPicture(film.shapes, name, PictureFrame::Of(box), Color::White(), 1.0f, seconds);
+    DrawNamedPicture(film.shapes, name, PictureFrame::Of(box), Color::White(), 1.0f, seconds, photos_);
     film.drawnAt = seconds;
   }
   // Shown as it was last drawn until the next frame of the film is due; the picture's

@@ -10,6 +10,7 @@
 #include <imgui.h>
 
 #include "platform/ui/film_source.h"
+#include "platform/ui/photo_shelf.h"
 
 namespace tr {
 
@@ -25,6 +26,9 @@ class FilmFrames final : public FilmSource {
   ~FilmFrames() { Release(); }
   // Gives the pictures back; while the window's drawing context is still there.
   void Release();
+
+  // The course pictures the films are made of; none (the default) draws them from shapes.
+  void UsePhotos(PhotoShelf* photos) { photos_ = photos; }
 
   FilmPicture Frame(const void* key, std::string_view name, const GuiRect& box, double seconds) override;
   // Before the frame's interface is drawn: draws the films whose frame is due into their
@@ -46,6 +50,7 @@ class FilmFrames final : public FilmSource {
   void Draw(Film& film, const ImDrawData& frame);
 
   std::map<const void*, Film> films_;
+  PhotoShelf* photos_ = nullptr;
 };
 
 }  // namespace tr

@@ -56,7 +56,8 @@ fs::path FindCjkFont() {
 
 }  // namespace
 
-ImGuiLayer::ImGuiLayer(Engine& engine, SDL_Window* window, void* glContext) : engine_(engine), window_(window) {
+ImGuiLayer::ImGuiLayer(Engine& engine, SDL_Window* window, void* glContext, std::filesystem::path photoFolder)
+    : engine_(engine), window_(window), photos_(std::move(photoFolder), engine.log()) {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -76,6 +77,7 @@ ImGuiLayer::ImGuiLayer(Engine& engine, SDL_Window* window, void* glContext) : en
     engine_.log().Line("interface: every element drawn each frame, the still layer's programs did not build: " + *error);
   else
     scene_.UseLayers(true);
+  films_.UsePhotos(&photos_);
   scene_.UseFilms(&films_);
 }
 
@@ -84,6 +86,7 @@ ImGuiLayer::~ImGuiLayer() {
   if (engine_.FindService<ImmediateGui>() == this) engine_.SetService<ImmediateGui>(nullptr);
   copy_.Release();
   films_.Release();
+  photos_.Release();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
@@ -276,7 +279,7 @@ void ImGuiLayer::DrawPicture(const GuiRect& rect, const PictureRef& picture) {
   // Films stay in their (upright) box; icons are drawn whole, turned or not.
   const bool film = !PictureKeepsSquare(picture.name);
   if (film) list.PushClipRect(ImVec2(a.x, a.y), ImVec2(b.x, d.y), true);
-  DrawNamedPicture(list, picture.name, frame, Color::White(), 1.0f, ImGui::GetTime());
+  DrawNamedPicture(list, picture.name, frame, Color::White(), 1.0f, ImGui::GetTime(), &photos_);
   if (film) list.PopClipRect();
 }
 

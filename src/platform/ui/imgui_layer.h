@@ -11,12 +11,14 @@
 // keys and pads through the run's InterfaceFocus. The CJK glyphs of the loading read-out come from a fallback font
 // found at run time; without one they show as boxes and the log says so once.
 
+#include <filesystem>
 #include <string_view>
 
 #include "platform/core/engine.h"
 #include "platform/ui/immediate_gui.h"
 #include "platform/ui/film_frames.h"
 #include "platform/ui/interface_copy.h"
+#include "platform/ui/photo_textures.h"
 #include "platform/ui/scene_interface.h"
 
 struct SDL_Window;
@@ -27,8 +29,9 @@ namespace tr {
 
 class ImGuiLayer final : public ImmediateGuiHost, public ImmediateGui {
  public:
-  // Needs the window's current OpenGL 3.3 context. Registers itself on the engine.
-  ImGuiLayer(Engine& engine, SDL_Window* window, void* glContext);
+  // Needs the window's current OpenGL 3.3 context. Registers itself on the engine. The
+  // courses' films are made of the pictures in `photoFolder` (see PhotoTextures).
+  ImGuiLayer(Engine& engine, SDL_Window* window, void* glContext, std::filesystem::path photoFolder);
   ImGuiLayer(const ImGuiLayer&) = delete;
   ImGuiLayer& operator=(const ImGuiLayer&) = delete;
   ~ImGuiLayer() override;
@@ -71,6 +74,7 @@ class ImGuiLayer final : public ImmediateGuiHost, public ImmediateGui {
   SceneInterface scene_;
   InterfaceCopy copy_;  // the picture of scene_'s still layer
   FilmFrames films_;    // and of its films
+  PhotoTextures photos_;  // what the courses' films are made of
   InterfaceFonts fonts_;
   float fontPixels_ = 28.0f;       // the size the regular font atlas is built at
   float largeFontPixels_ = 80.0f;  // and the large one

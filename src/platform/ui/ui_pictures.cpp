@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,11 @@ class Painter {
   void Gradient(float u0, float v0, float u1, float v1, ImU32 top, ImU32 bottom) {
     list_.AddRectFilledMultiColor(P(u0, v0), P(u1, v1), top, top, bottom, bottom);
   }
+  // The part [uv0, uv1] of a picture over the whole frame.
+  void Picture(ImTextureID texture, ImVec2 uv0, ImVec2 uv1, ImU32 color) {
+    list_.AddImageQuad(texture, P(0, 0), P(1, 0), P(1, 1), P(0, 1), uv0, ImVec2(uv1.x, uv0.y), uv1,
+                       ImVec2(uv0.x, uv1.y), color);
+  }
 
  private:
   // As many segments as keep the curve within a third of a pixel of the circle, at most
@@ -115,6 +121,7 @@ struct Ctx {
   Painter& p;
   float fill;
   float t;  // seconds
+  PhotoShelf* photos;  // nothing when there are no pictures to show
 };
 
 void Coin(Ctx c) {
@@ -384,9 +391,53 @@ struct FilmLook {
   float hillHeight;
   Place place;
   bool truck;
+  std::string_view course;  // its pictures: "<course>_ride" and "<course>_landmark"
 };
 
+// The film from the course's own pictures: the ride, then the landmark, each slowly
+// pushed in and drifting, one fading into the other. Each is cropped to fill the box.
+constexpr float kShotSeconds = 7.0f, kFadeSeconds = 1.2f;
+
+void ShowShot(Painter& p, const Photo& photo, float along, float drift, float alpha) {
+  const float boxAspect = p.squash() > 0 ? 1.0f / p.squash() : 1.0f;
+  const float photoAspect = static_cast<float>(photo.width) / static_cast<float>(photo.height);
+  // The share of the picture across and down that fills the box, before the push-in.
+  float spanU = 1.0f, spanV = 1.0f;
+  if (boxAspect > photoAspect)
+    spanV = photoAspect / boxAspect;
+  else
+    spanU = boxAspect / photoAspect;
+  const float zoom = 1.0f + 0.12f * along;
+  spanU /= zoom;
+  spanV /= zoom;
+  const float cu = 0.5f + drift * 0.5f * (1.0f - spanU) * (2.0f * along - 1.0f);
+  const float cv = 0.5f + 0.15f * (1.0f - spanV);  // the road, below the middle
+  p.Picture(photo.texture, ImVec2(cu - spanU * 0.5f, cv - spanV * 0.5f), ImVec2(cu + spanU * 0.5f, cv + spanV * 0.5f),
+            p.C(1, 1, 1, alpha));
+}
+
+bool PhotoFilm(Ctx c, const FilmLook& look) {
+  if (!c.photos) return false;
+  const std::string name(look.course);
+  const std::optional<Photo> ride = c.photos->Find(name + "_ride"), landmark = c.photos->Find(name + "_landmark");
+  if (!ride || !landmark) return false;
+  const float cycle = 2.0f * kShotSeconds, t = std::fmod(c.t, cycle);
+  const bool first = t < kShotSeconds;
+  const float in = first ? t : t - kShotSeconds;  // seconds into the shot on top
+  // A shot moves from its fading in until the next one has covered it.
+  const float along = in / (kShotSeconds + kFadeSeconds);
+  if (in < kFadeSeconds) {
+    const float before = (in + kShotSeconds) / (kShotSeconds + kFadeSeconds);
+    ShowShot(c.p, first ? *landmark : *ride, before, first ? -1.0f : 1.0f, 1.0f);
+    ShowShot(c.p, first ? *ride : *landmark, along, first ? 1.0f : -1.0f, in / kFadeSeconds);
+  } else {
+    ShowShot(c.p, first ? *ride : *landmark, along, first ? 1.0f : -1.0f, 1.0f);
+  }
+  return true;
+}
+
 void Film(Ctx c, const FilmLook& look) {
+  if (PhotoFilm(c, look)) return;
   Painter& p = c.p;
   auto col = [&](const ImVec4& v, float shade = 1.0f) { return p.C(v.x * shade, v.y * shade, v.z * shade, v.w); };
   // Scrolls u by `speed` a second, wrapping every `period`.
@@ -513,27 +564,27 @@ void Film(Ctx c, const FilmLook& look) {
 
 void FilmMeadow(Ctx c) {
   Film(c, {{0.42f, 0.62f, 0.9f, 1}, {0.93f, 0.89f, 0.8f, 1}, {0.5f, 0.7f, 0.35f, 1}, {0.35f, 0.6f, 0.22f, 1},
-           {0.66f, 0.56f, 0.4f, 1}, {1.0f, 0.93f, 0.7f, 1}, 0.1f, Place::Meadow, false});
+           {0.66f, 0.56f, 0.4f, 1}, {1.0f, 0.93f, 0.7f, 1}, 0.1f, Place::Meadow, false, "course1"});
 }
 
 void FilmValley(Ctx c) {
   Film(c, {{0.25f, 0.47f, 0.82f, 1}, {0.74f, 0.84f, 0.9f, 1}, {0.3f, 0.55f, 0.32f, 1}, {0.16f, 0.42f, 0.18f, 1},
-           {0.5f, 0.42f, 0.31f, 1}, {1.0f, 0.97f, 0.85f, 1}, 0.16f, Place::Valley, true});
+           {0.5f, 0.42f, 0.31f, 1}, {1.0f, 0.97f, 0.85f, 1}, 0.16f, Place::Valley, true, "course2"});
 }
 
 void FilmMountain(Ctx c) {
   Film(c, {{0.16f, 0.36f, 0.78f, 1}, {0.8f, 0.86f, 0.94f, 1}, {0.55f, 0.55f, 0.6f, 1}, {0.48f, 0.45f, 0.42f, 1},
-           {0.62f, 0.6f, 0.56f, 1}, {1.0f, 1.0f, 0.95f, 1}, 0.3f, Place::Mountain, false});
+           {0.62f, 0.6f, 0.56f, 1}, {1.0f, 1.0f, 0.95f, 1}, 0.3f, Place::Mountain, false, "course3"});
 }
 
 void FilmVillage(Ctx c) {
   Film(c, {{0.28f, 0.32f, 0.6f, 1}, {0.98f, 0.72f, 0.52f, 1}, {0.55f, 0.5f, 0.45f, 1}, {0.5f, 0.55f, 0.26f, 1},
-           {0.6f, 0.5f, 0.38f, 1}, {1.0f, 0.7f, 0.4f, 1}, 0.14f, Place::Village, true});
+           {0.6f, 0.5f, 0.38f, 1}, {1.0f, 0.7f, 0.4f, 1}, 0.14f, Place::Village, true, "course4"});
 }
 
 void FilmCity(Ctx c) {
   Film(c, {{0.36f, 0.5f, 0.74f, 1}, {0.8f, 0.83f, 0.87f, 1}, {0.62f, 0.6f, 0.58f, 1}, {0.3f, 0.3f, 0.32f, 1},
-           {0.31f, 0.31f, 0.33f, 1}, {1.0f, 0.96f, 0.85f, 1}, 0.1f, Place::City, false});
+           {0.31f, 0.31f, 0.33f, 1}, {1.0f, 0.96f, 0.85f, 1}, 0.1f, Place::City, false, "course5"});
 }
 
 void Placeholder(Ctx c) {
@@ -579,10 +630,10 @@ bool PictureKeepsSquare(std::string_view name) {
 }
 
 void DrawNamedPicture(ImDrawList& list, std::string_view name, const PictureFrame& frame, Color tint, float fill,
-                      double seconds) {
+                      double seconds, PhotoShelf* photos) {
   auto it = Pictures().find(name);
   Painter painter(list, frame, tint, name == "arrow-left");
-  const Ctx ctx{painter, fill, static_cast<float>(std::fmod(seconds, 3600.0))};
+  const Ctx ctx{painter, fill, static_cast<float>(std::fmod(seconds, 3600.0)), photos};
   if (it == Pictures().end())
     Placeholder(ctx);
   else

@@ -1,12 +1,13 @@
 #pragma once
-// The interface's pictures, drawn by our own code from a name: no picture files.
+// The interface's pictures, drawn by our own code from a name.
 //
 // Icons ("coin", "can", "arrow", "arrow-left", "ring", "clock", "flag", "speed",
 // "pause", "play", "reset", "buggy" (also "bike"), "lock", "trophy", "star", "music",
 // "gear", "podium", "tilt"), the cabinet's instruction drawings ("handlebar", "brake",
 // "pedals", "button", "stopwatch"), and animated films of the five courses with the
 // game's two vehicles ("film-meadow", "film-valley", "film-mountain", "film-village",
-// "film-city") that play on their own clock. Icons keep their square
+// "film-city") that play on their own clock: made of the course's own pictures where a
+// shelf has them (see photo_shelf.h), of shapes otherwise. Icons keep their square
 // shape inside any box; films fill it. An unknown name draws a framed placeholder.
 
 #include <string_view>
@@ -15,6 +16,7 @@
 
 #include "platform/ui/color.h"
 #include "platform/ui/immediate_gui.h"
+#include "platform/ui/photo_shelf.h"
 
 namespace tr {
 
@@ -42,6 +44,6 @@ GuiRect SquareIn(const GuiRect& r);
 // Draws the picture `name` into `frame`, tinted, `fill` of it shown (the ring fills
 // round from the top, clockwise), animated at `seconds`.
 void DrawNamedPicture(ImDrawList& list, std::string_view name, const PictureFrame& frame, Color tint, float fill,
-                      double seconds);
+                      double seconds, PhotoShelf* photos = nullptr);
 
 }  // namespace tr
