@@ -1,6 +1,8 @@
 #include "platform/ui/photo_textures.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 #include <variant>
 
 #include <epoxy/gl.h>
@@ -27,19 +29,20 @@ std::optional<Photo> PhotoTextures::Find(std::string_view name) {
     return shelved;
   }
   const RgbImage& image = std::get<RgbImage>(read);
-  GLint boundTexture = 0, unpackAlignment = 0;
+  // Made like the interface's font atlas (RGBA bytes, linear filtering, the default wrap):
+  // a software rasteriser then draws the picture with a shader it has already built, where
+  // another texture kind costs it a new one, a visible stall on the frame it first shows.
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4, 255);
+  for (std::size_t i = 0, j = 0; i < image.pixels.size(); i += 3, j += 4)
+    std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(i), 3, rgba.begin() + static_cast<std::ptrdiff_t>(j));
+  GLint boundTexture = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
-  glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // rows of three bytes a pixel
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, image.width, image.height, 0, GL_RGB, GL_UNSIGNED_BYTE, image.pixels.data());
-  glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
   shelved = Photo{reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)), image.width, image.height};
   return shelved;

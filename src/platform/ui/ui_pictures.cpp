@@ -407,9 +407,11 @@ void ShowShot(Painter& p, const Photo& photo, float along, float drift, float al
     spanV = photoAspect / boxAspect;
   else
     spanU = boxAspect / photoAspect;
+  // Half a pixel in from the edges at most, so the filtering never reaches round the
+  // picture to its other side.
   const float zoom = 1.0f + 0.12f * along;
-  spanU /= zoom;
-  spanV /= zoom;
+  spanU = std::min(spanU / zoom, 1.0f - 1.0f / static_cast<float>(photo.width));
+  spanV = std::min(spanV / zoom, 1.0f - 1.0f / static_cast<float>(photo.height));
   const float cu = 0.5f + drift * 0.5f * (1.0f - spanU) * (2.0f * along - 1.0f);
   const float cv = 0.5f + 0.15f * (1.0f - spanV);  // the road, below the middle
   p.Picture(photo.texture, ImVec2(cu - spanU * 0.5f, cv - spanV * 0.5f), ImVec2(cu + spanU * 0.5f, cv + spanV * 0.5f),
