@@ -416,13 +416,15 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
               seconds=30, minutes=0, czasdodany=1, nagroda=15, wygrana=150, easy=(0, 0), normal=(0, 0),
               miasto=False, jumps=(), cans=(0.12, 0.55), extra_cans=(), obstacles=(), hurry=0.35, gates=(0.2, 0.55),
               trees=120, rocks=25, fences=(), city=None, village=None, walls=(), river_at=None, rim=None,
-              old_track=None, prefabs=PREFABS):
+              old_track=None, valley=None, prefabs=PREFABS):
     """A course on a landscape. `control` is the loop's (x, z, height) control points, in
     riding order; positions along the route (jumps, cans, gates ...) are fractions of a lap.
     `rim` (height, width) makes the land's rim a mountainside of its own: it must stay
     clear of the road and its shoulders, so the road's ground is the same with or without
     it; the edge fence stays where it is. `old_track` lays an old hairpin track up the
-    land beside the road (see places.old_track)."""
+    land beside the road (see places.old_track). `valley` (side, depth, width) makes the
+    land fall away on one side of the road (+1 the rider's right, -1 the left) by up to
+    `depth` metres over `width` from the road's edge."""
     pts = catmull_loop(control, spacing)
     road = Road(pts)
     L = road.length
@@ -448,6 +450,8 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
                "hillScale": hill_scale, "roadPoints": [list(p) for p in pts], "closedRoad": True,
                "roadHalfWidth": half_width, "shoulder": 16.0, "baseHeight": -0.05, "friction": 0.9,
                "rimHeight": RIM_HEIGHT, "rimWidth": RIM_WIDTH}
+    if valley:
+        terrain.update(valleySide=valley[0], valleyDepth=valley[1], valleyWidth=valley[2])
     if rim:
         # The road's centre lies at least 130 m in from the edges (the land is the route's
         # bounds and 130 m all round) and the road shapes the land to its shoulder's end.
@@ -465,8 +469,9 @@ def landscape(control, *, spacing=12.0, seed=1, theme="meadow", hill_height=14.0
     ground.update(position=[round(cx), 0, round(cz)], components=[comp("Terrain", **terrain)])
     # A fixed floor a little under the lowest land: catches anything that slips through
     # the ground. It has a look of no size: drawn from its collider, its top would be
-    # shaded over the whole screen under the terrain that hides it.
-    low = min(p[1] for p in pts) - 1.5
+    # shaded over the whole screen under the terrain that hides it. A valley side falls
+    # as far as its depth below the road.
+    low = min(p[1] for p in pts) - 1.5 - (valley[1] if valley else 0.0)
     objects.insert(objects.index(ground) + 1, box("Floor", (round(cx), round(low - 1, 2), round(cz)), (round(sx), 2, round(sz)),
                                                   extra=(shape("Box", (0, 0, 0)),)))
 

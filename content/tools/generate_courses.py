@@ -57,7 +57,7 @@ COURSES = [
                                nagroda=25, wygrana=350, gates=(0.4, 0.72), cans=(0.1, 0.5), extra_cans=(0.7, 0.9),
                                obstacles=[(0.3, 5.2), (0.42, -5.2), (0.62, 5.2)], hurry=0.45,
                                jumps=[(0.05, 1.2, 9.0), (0.93, 1.6, 10.0)], trees=55, rocks=90,
-                               fences=[(0.35, 0.42, 1)], rim=(40.0, 100.0),
+                               fences=[(0.35, 0.42, 1)], rim=(40.0, 100.0), valley=(-1, 22.0, 50.0),
                                old_track=dict(at=0.36, side=1, first=22.0, spacing=14.0, legs=4, length=100.0,
                                               wobble=3.0, width=3.0))),
     ("course4", HILLS, dict(seed=41, theme="hilltown", hill_height=26, hill_scale=110, seconds=55, czasdodany=1,

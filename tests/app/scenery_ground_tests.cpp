@@ -148,6 +148,9 @@ TEST_P(SceneryGround, TheRimLeavesTheLandWithinTheRoutesReachAsItWouldBeWithoutO
       bare.roadHalfWidth = land->roadHalfWidth;
       bare.shoulder = land->shoulder;
       bare.baseHeight = land->baseHeight;
+      bare.valleySide = land->valleySide;
+      bare.valleyDepth = land->valleyDepth;
+      bare.valleyWidth = land->valleyWidth;
       bare.riverPoints = land->riverPoints;
       bare.riverHalfWidth = land->riverHalfWidth;
       bare.riverBanks = land->riverBanks;

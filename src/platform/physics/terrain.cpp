@@ -59,6 +59,12 @@ void NearestOnLeg(float px, float pz, const RoadLeg& leg, float& distance, float
   height = mathf::Lerp(leg.a.y, leg.b.y, t);
 }
 
+// +1 when p lies on the right of the leg for a rider going from a to b, -1 on its left.
+int SideOfLeg(float px, float pz, const RoadLeg& leg) {
+  const float dx = leg.b.x - leg.a.x, dz = leg.b.z - leg.a.z;
+  return dz * (px - leg.a.x) - dx * (pz - leg.a.z) >= 0.0f ? 1 : -1;
+}
+
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 float SmoothStep01(float t) {
@@ -141,6 +147,9 @@ void Terrain::BuildGrid() {
   const float base = std::isfinite(baseHeight) ? baseHeight : 0.0f;
   const float rim = std::isfinite(rimHeight) ? rimHeight : 0.0f;
   const float rimSpan = std::isfinite(rimWidth) ? std::max(rimWidth, cell) : 30.0f;
+  const int valley = valleySide > 0 ? 1 : (valleySide < 0 ? -1 : 0);
+  const float drop = valley != 0 && std::isfinite(valleyDepth) ? std::max(valleyDepth, 0.0f) : 0.0f;
+  const float dropSpan = std::isfinite(valleyWidth) ? std::max(valleyWidth, cell) : 60.0f;
   // How far the road's height reaches into the land: the width of the weighting.
   const float reachSq = (blendWidth + halfWidth) * (blendWidth + halfWidth) * 4.0f;
   RiverShape river{{}, riverHalfWidth, riverBanks, riverBed};
@@ -155,6 +164,7 @@ void Terrain::BuildGrid() {
       float offRoad = 1.0f;  // 0 on the road, rising to 1 beyond its shoulder
       if (!legs.empty()) {
         float nearest = std::numeric_limits<float>::max(), nearestHeight = 0.0f;
+        const RoadLeg* nearestLeg = nullptr;
         double weighted = 0.0, weights = 0.0;
         for (const RoadLeg& leg : legs) {
           float d = 0.0f, y = 0.0f;
@@ -162,6 +172,7 @@ void Terrain::BuildGrid() {
           if (d < nearest) {
             nearest = d;
             nearestHeight = y;
+            nearestLeg = &leg;
           }
           const double w = (static_cast<double>(leg.length) + 1.0) / (static_cast<double>(d) * d + reachSq);
           weighted += w * y;
@@ -169,7 +180,9 @@ void Terrain::BuildGrid() {
         }
         // The land: the road's general height here with the hills on top, so the road
         // runs along the valley floor. On the road: exactly the road's own height.
-        const float land = static_cast<float>(weighted / weights) + base + hill;
+        float land = static_cast<float>(weighted / weights) + base + hill;
+        if (drop > 0.0f && SideOfLeg(px, pz, *nearestLeg) == valley)  // a low slope of its own
+          land -= hill * 0.7f + drop * SmoothStep01((nearest - halfWidth) / dropSpan);
         offRoad = SmoothStep01((nearest - halfWidth) / blendWidth);
         h = mathf::LerpUnclamped(nearestHeight, land, offRoad);
       }
@@ -227,6 +240,9 @@ void Terrain::Describe(FieldBinder& b) {
   b.Field("friction", friction);
   b.Field("rimHeight", rimHeight);
   b.Field("rimWidth", rimWidth);
+  b.Field("valleySide", valleySide);
+  b.Field("valleyDepth", valleyDepth);
+  b.Field("valleyWidth", valleyWidth);
   b.Field("riverPoints", riverPoints);
   b.Field("riverHalfWidth", riverHalfWidth);
   b.Field("riverBanks", riverBanks);

@@ -35,6 +35,12 @@ class Terrain : public ComponentOf<Terrain>, public PhysicsParticipant {
   // rim rises along the grid's edges so that nobody drives off the end of the world.
   float rimHeight = 0.0f;  // metres above the land at the very edge; 0 for none
   float rimWidth = 30.0f;  // metres over which the rim rises
+  // A road along a mountainside: on one side of it (+1 the rider's right, -1 the left,
+  // 0 neither) the hills are a third as high and the land falls away by up to valleyDepth
+  // metres over valleyWidth from the road's edge, so the rider sees down.
+  int valleySide = 0;
+  float valleyDepth = 0.0f;
+  float valleyWidth = 60.0f;
   // A river pressed into the land (see terrain_river.h); no points, no river.
   std::vector<Vector3> riverPoints;
   float riverHalfWidth = 8.0f;

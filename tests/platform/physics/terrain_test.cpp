@@ -99,6 +99,49 @@ TEST_F(TerrainTest, TheRimNeverLiftsARoadThatRunsToTheEdge) {
   EXPECT_GT(land.HeightAt(-99, 0), 20.0f);
 }
 
+// A road along a mountainside: the land falls away on the valley's side and nowhere else.
+TEST_F(TerrainTest, AValleySideFallsAwayFromTheRoadAndLeavesTheRestAsItWas) {
+  auto road = [](Terrain& t) {
+    t.size = {240, 240};
+    t.hillHeight = 20;
+    t.hillScale = 60;
+    t.seed = 5;
+    t.roadPoints = {{0, 4, -130}, {0, 4, 130}};  // northwards: its right is +x
+    t.closedRoad = false;
+  };
+  Terrain& plain = Make(road);
+  Terrain& valley = Make([&](Terrain& t) {
+    road(t);
+    t.valleySide = 1;
+    t.valleyDepth = 20;
+    t.valleyWidth = 40;
+  });
+  for (float z = -100; z <= 100; z += 20) {
+    SCOPED_TRACE(z);
+    EXPECT_NEAR(valley.HeightAt(0, z), 4.0f, 0.01f) << "the road keeps its height";
+    for (float x : {-20.0f, -50.0f, -90.0f}) EXPECT_EQ(valley.HeightAt(x, z), plain.HeightAt(x, z)) << x;
+    for (float x : {60.0f, 90.0f}) {
+      EXPECT_LT(valley.HeightAt(x, z), plain.HeightAt(x, z) - 19.0f) << x;
+      EXPECT_LT(valley.HeightAt(x, z), 4.0f - 10.0f) << "below the road at " << x;
+    }
+  }
+  // No side, no depth or a depth that is not a number: no valley at all.
+  const std::function<void(Terrain&)> none[] = {
+      [](Terrain& t) { t.valleyDepth = 20; },
+      [](Terrain& t) { t.valleySide = -1; },
+      [](Terrain& t) {
+        t.valleySide = -1;
+        t.valleyDepth = std::numeric_limits<float>::quiet_NaN();
+      }};
+  for (const auto& setUp : none) {
+    Terrain& same = Make([&](Terrain& t) {
+      road(t);
+      setUp(t);
+    });
+    for (float x = -110; x <= 110; x += 10) EXPECT_EQ(same.HeightAt(x, 33), plain.HeightAt(x, 33)) << x;
+  }
+}
+
 TEST_F(TerrainTest, DamagedFieldsGiveAPlainUsableGround) {
   struct Case {
     const char* what;
