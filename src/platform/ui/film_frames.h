@@ -29,6 +29,7 @@ class FilmFrames final : public FilmSource {
 
   // The course pictures the films are made of; none (the default) draws them from shapes.
   void UsePhotos(PhotoShelf* photos) { photos_ = photos; }
+  PhotoShelf* photos() const override { return photos_; }
 
   FilmPicture Frame(const void* key, std::string_view name, const GuiRect& box, double seconds) override;
   // Before the frame's interface is drawn: draws the films whose frame is due into their

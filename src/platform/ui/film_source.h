@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include "platform/ui/immediate_gui.h"
+#include "platform/ui/photo_shelf.h"
 
 namespace tr {
 
@@ -23,6 +24,8 @@ class FilmSource {
   // The picture of film `name` in `box` (window points) at `seconds` of its clock, known
   // by `key` from frame to frame.
   virtual FilmPicture Frame(const void* key, std::string_view name, const GuiRect& box, double seconds) = 0;
+  // The course pictures the films are made of, if any (see FilmShowsPhotos).
+  virtual PhotoShelf* photos() const { return nullptr; }
 };
 
 }  // namespace tr

@@ -356,9 +356,14 @@ void SceneInterface::Draw(Engine& engine, const InterfaceFonts& fonts, bool cove
       const bool wholeFilm = e.image->picture && !PictureKeepsSquare(name) &&
                              (e.image->fillMethod == UiImage::FillMethod::Radial || e.image->fillAmount >= 1.0f);
       if (wholeFilm && films_) {
-        const FilmPicture film = films_->Frame(e.object, name, r, ImGui::GetTime());
         const Color tint = Clamped(e.image->tint());
-        list.AddImage(film.texture, film.min, film.max, film.uvMin, film.uvMax, ToColor(tint));
+        if (PhotoShelf* photos = films_->photos(); photos && FilmShowsPhotos(name, photos)) {
+          // A picture or two: drawn here, with no picture of its own to draw it into first.
+          DrawNamedPicture(list, name, PictureFrame::Of(r), tint, 1.0f, ImGui::GetTime(), photos);
+        } else {
+          const FilmPicture film = films_->Frame(e.object, name, r, ImGui::GetTime());
+          list.AddImage(film.texture, film.min, film.max, film.uvMin, film.uvMax, ToColor(tint));
+        }
         done.changing = true;
         // A film fills its box with sky and road; its outer pixels may be partly covered.
         if (tint.a >= 1.0f && sorter) sorter->CoverOpaque(ImVec2(r.x + 1, r.y + 1), ImVec2(r.x + r.width - 1, r.y + r.height - 1));

@@ -121,7 +121,6 @@ struct Ctx {
   Painter& p;
   float fill;
   float t;  // seconds
-  PhotoShelf* photos;  // nothing when there are no pictures to show
 };
 
 void Coin(Ctx c) {
@@ -391,7 +390,6 @@ struct FilmLook {
   float hillHeight;
   Place place;
   bool truck;
-  std::string_view course;  // its pictures: "<course>_ride" and "<course>_landmark"
 };
 
 // The film from the course's own pictures: the ride, then the landmark, each slowly
@@ -418,11 +416,30 @@ void ShowShot(Painter& p, const Photo& photo, float along, float drift, float al
             p.C(1, 1, 1, alpha));
 }
 
-bool PhotoFilm(Ctx c, const FilmLook& look) {
-  if (!c.photos) return false;
-  const std::string name(look.course);
-  const std::optional<Photo> ride = c.photos->Find(name + "_ride"), landmark = c.photos->Find(name + "_landmark");
-  if (!ride || !landmark) return false;
+// The course each film is of: its pictures are "<course>_ride" and "<course>_landmark".
+constexpr std::pair<std::string_view, std::string_view> kFilmCourses[] = {{"film-meadow", "course1"},
+                                                                          {"film-valley", "course2"},
+                                                                          {"film-mountain", "course3"},
+                                                                          {"film-village", "course4"},
+                                                                          {"film-city", "course5"}};
+
+struct Shots {
+  std::optional<Photo> ride, landmark;
+};
+
+Shots ShotsOf(std::string_view film, PhotoShelf* photos) {
+  if (!photos) return {};
+  for (const auto& [name, course] : kFilmCourses)
+    if (name == film) {
+      const std::string prefix(course);
+      return {photos->Find(prefix + "_ride"), photos->Find(prefix + "_landmark")};
+    }
+  return {};
+}
+
+bool PhotoFilm(Ctx c, const Shots& shots) {
+  if (!shots.ride || !shots.landmark) return false;
+  const Photo &ride = *shots.ride, &landmark = *shots.landmark;
   const float cycle = 2.0f * kShotSeconds, t = std::fmod(c.t, cycle);
   const bool first = t < kShotSeconds;
   const float in = first ? t : t - kShotSeconds;  // seconds into the shot on top
@@ -430,16 +447,15 @@ bool PhotoFilm(Ctx c, const FilmLook& look) {
   const float along = in / (kShotSeconds + kFadeSeconds);
   if (in < kFadeSeconds) {
     const float before = (in + kShotSeconds) / (kShotSeconds + kFadeSeconds);
-    ShowShot(c.p, first ? *landmark : *ride, before, first ? -1.0f : 1.0f, 1.0f);
-    ShowShot(c.p, first ? *ride : *landmark, along, first ? 1.0f : -1.0f, in / kFadeSeconds);
+    ShowShot(c.p, first ? landmark : ride, before, first ? -1.0f : 1.0f, 1.0f);
+    ShowShot(c.p, first ? ride : landmark, along, first ? 1.0f : -1.0f, in / kFadeSeconds);
   } else {
-    ShowShot(c.p, first ? *ride : *landmark, along, first ? 1.0f : -1.0f, 1.0f);
+    ShowShot(c.p, first ? ride : landmark, along, first ? 1.0f : -1.0f, 1.0f);
   }
   return true;
 }
 
 void Film(Ctx c, const FilmLook& look) {
-  if (PhotoFilm(c, look)) return;
   Painter& p = c.p;
   auto col = [&](const ImVec4& v, float shade = 1.0f) { return p.C(v.x * shade, v.y * shade, v.z * shade, v.w); };
   // Scrolls u by `speed` a second, wrapping every `period`.
@@ -566,27 +582,27 @@ void Film(Ctx c, const FilmLook& look) {
 
 void FilmMeadow(Ctx c) {
   Film(c, {{0.42f, 0.62f, 0.9f, 1}, {0.93f, 0.89f, 0.8f, 1}, {0.5f, 0.7f, 0.35f, 1}, {0.35f, 0.6f, 0.22f, 1},
-           {0.66f, 0.56f, 0.4f, 1}, {1.0f, 0.93f, 0.7f, 1}, 0.1f, Place::Meadow, false, "course1"});
+           {0.66f, 0.56f, 0.4f, 1}, {1.0f, 0.93f, 0.7f, 1}, 0.1f, Place::Meadow, false});
 }
 
 void FilmValley(Ctx c) {
   Film(c, {{0.25f, 0.47f, 0.82f, 1}, {0.74f, 0.84f, 0.9f, 1}, {0.3f, 0.55f, 0.32f, 1}, {0.16f, 0.42f, 0.18f, 1},
-           {0.5f, 0.42f, 0.31f, 1}, {1.0f, 0.97f, 0.85f, 1}, 0.16f, Place::Valley, true, "course2"});
+           {0.5f, 0.42f, 0.31f, 1}, {1.0f, 0.97f, 0.85f, 1}, 0.16f, Place::Valley, true});
 }
 
 void FilmMountain(Ctx c) {
   Film(c, {{0.16f, 0.36f, 0.78f, 1}, {0.8f, 0.86f, 0.94f, 1}, {0.55f, 0.55f, 0.6f, 1}, {0.48f, 0.45f, 0.42f, 1},
-           {0.62f, 0.6f, 0.56f, 1}, {1.0f, 1.0f, 0.95f, 1}, 0.3f, Place::Mountain, false, "course3"});
+           {0.62f, 0.6f, 0.56f, 1}, {1.0f, 1.0f, 0.95f, 1}, 0.3f, Place::Mountain, false});
 }
 
 void FilmVillage(Ctx c) {
   Film(c, {{0.28f, 0.32f, 0.6f, 1}, {0.98f, 0.72f, 0.52f, 1}, {0.55f, 0.5f, 0.45f, 1}, {0.5f, 0.55f, 0.26f, 1},
-           {0.6f, 0.5f, 0.38f, 1}, {1.0f, 0.7f, 0.4f, 1}, 0.14f, Place::Village, true, "course4"});
+           {0.6f, 0.5f, 0.38f, 1}, {1.0f, 0.7f, 0.4f, 1}, 0.14f, Place::Village, true});
 }
 
 void FilmCity(Ctx c) {
   Film(c, {{0.36f, 0.5f, 0.74f, 1}, {0.8f, 0.83f, 0.87f, 1}, {0.62f, 0.6f, 0.58f, 1}, {0.3f, 0.3f, 0.32f, 1},
-           {0.31f, 0.31f, 0.33f, 1}, {1.0f, 0.96f, 0.85f, 1}, 0.1f, Place::City, false, "course5"});
+           {0.31f, 0.31f, 0.33f, 1}, {1.0f, 0.96f, 0.85f, 1}, 0.1f, Place::City, false});
 }
 
 void Placeholder(Ctx c) {
@@ -626,6 +642,11 @@ const std::map<std::string, PictureEntry, std::less<>>& Pictures() {
 
 }  // namespace
 
+bool FilmShowsPhotos(std::string_view name, PhotoShelf* photos) {
+  const Shots shots = ShotsOf(name, photos);
+  return shots.ride && shots.landmark;
+}
+
 bool PictureKeepsSquare(std::string_view name) {
   auto it = Pictures().find(name);
   return it == Pictures().end() || it->second.square;
@@ -635,7 +656,8 @@ void DrawNamedPicture(ImDrawList& list, std::string_view name, const PictureFram
                       double seconds, PhotoShelf* photos) {
   auto it = Pictures().find(name);
   Painter painter(list, frame, tint, name == "arrow-left");
-  const Ctx ctx{painter, fill, static_cast<float>(std::fmod(seconds, 3600.0)), photos};
+  const Ctx ctx{painter, fill, static_cast<float>(std::fmod(seconds, 3600.0))};
+  if (PhotoFilm(ctx, ShotsOf(name, photos))) return;
   if (it == Pictures().end())
     Placeholder(ctx);
   else

@@ -100,7 +100,14 @@ TEST(CourseFilms, EachFilmIsMadeOfItsOwnCoursesPicturesWhenTheShelfHasThem) {
     EXPECT_GT(shapes.vertices, 200) << "without its pictures the film is drawn from shapes";
     const Drawn unshelved = DrawFilm(film.name, 3.0, nullptr);
     EXPECT_EQ(unshelved.vertices, shapes.vertices);
+    // The interface draws a film of pictures straight in, any other through a picture of its own.
+    EXPECT_TRUE(FilmShowsPhotos(film.name, &stocked));
+    EXPECT_FALSE(FilmShowsPhotos(film.name, &empty));
+    EXPECT_FALSE(FilmShowsPhotos(film.name, nullptr));
   }
+  Shelf stocked(true);
+  EXPECT_FALSE(FilmShowsPhotos("coin", &stocked));
+  EXPECT_TRUE(stocked.asked.empty()) << "an icon asks for no pictures";
 }
 
 std::uint64_t Fnv1a64(const std::string& bytes) {
