@@ -19,6 +19,7 @@
 
 #include "app/auto_preset.h"
 #include "app/autopilot.h"
+#include "app/content_paths.h"
 #include "app/frame_figures.h"
 #include "app/game_window.h"
 #include "app/interface_timing.h"
@@ -26,7 +27,6 @@
 #include "app/run.h"
 #include "app/run_facilities.h"
 #include "app/scenario_runner.h"
-#include "app/content_paths.h"
 #include "app/screenshot.h"
 #include "app/window_settings.h"
 #include "platform/audio/audio_device.h"

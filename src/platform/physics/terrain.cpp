@@ -181,7 +181,8 @@ void Terrain::BuildGrid() {
         // The land: the road's general height here with the hills on top, so the road
         // runs along the valley floor. On the road: exactly the road's own height.
         float land = static_cast<float>(weighted / weights) + base + hill;
-        if (drop > 0.0f && SideOfLeg(px, pz, *nearestLeg) == valley)  // a low slope of its own
+        // On the valley's side: low hills, falling away from the road's edge.
+        if (drop > 0.0f && SideOfLeg(px, pz, *nearestLeg) == valley)
           land -= hill * 0.7f + drop * SmoothStep01((nearest - halfWidth) / dropSpan);
         offRoad = SmoothStep01((nearest - halfWidth) / blendWidth);
         h = mathf::LerpUnclamped(nearestHeight, land, offRoad);
