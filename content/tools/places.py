@@ -252,7 +252,9 @@ def _mountain(out, road, land, half_width, rand, avoid):
                 shape("Box", (wide * 0.45, tall * 0.5, 5), (wide * 0.3, tall * 0.2 - 1, 1.5), rock[(k + 2) % 3],
                       rotation=[-18, -10, -5]),
                 shape("Wedge", (wide * 1.1, 2.5, 6), (0, -0.3, -5.0), rock[(k + 2) % 3]),
-                shape("Box", (wide * 0.5, 0.8, 4), (wide * 0.1, tall + 1.5, 3.5), (0.33, 0.4, 0.26))],
+                # The tuft on the ledge of the layered slabs, where the face's slope leaves them bare.
+                shape("Box", (wide * 0.5, 0.5, 4.2), (-wide * 0.2, tall * 0.725 - 0.9, 2.5), (0.33, 0.4, 0.26),
+                      rotation=[-12, 8, 4])],
                 rotation=(0, yaw + (90 if side > 0 else -90) + (rand() - 0.5) * 30, 0)))
             # Scree at its foot, towards the road.
             for s in range(5):
