@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 #include <variant>
+#include <vector>
 
 #include <epoxy/gl.h>
 
