@@ -57,7 +57,7 @@ fs::path FindCjkFont() {
 }  // namespace
 
 ImGuiLayer::ImGuiLayer(Engine& engine, SDL_Window* window, void* glContext, std::filesystem::path photoFolder)
-    : engine_(engine), window_(window), photos_(std::move(photoFolder), engine.log()) {
+    : engine_(engine), photos_(std::move(photoFolder), engine.log()) {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();

@@ -69,7 +69,6 @@ class ImGuiLayer final : public ImmediateGuiHost, public ImmediateGui {
   void LoadFont();
 
   Engine& engine_;
-  SDL_Window* window_;
   GuiMatrix matrix_;
   SceneInterface scene_;
   InterfaceCopy copy_;  // the picture of scene_'s still layer
