@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "lifted_boxes.h"
 #include "platform/physics/detail/grid_ray.h"
 
 namespace tr::detail {
@@ -105,51 +106,22 @@ TEST_F(GridClearance, AWheelsRayMeetsTheGridWhereBulletsRayDoes) {
   EXPECT_GT(hits, 1000);
 }
 
-// Counts the contacts Bullet finds between a box and the grid, at any distance it keeps.
-struct Contacts : btCollisionWorld::ContactResultCallback {
-  int count = 0;
-  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*,
-                           int, int) override {
-    ++count;
-    return 0;
-  }
-};
-
 TEST_F(GridClearance, ABoxClearOfTheGridHasNoContactWithIt) {
-  std::mt19937 random(11);
-  std::uniform_real_distribution<float> across(-10.0f, 10.0f), turn(-0.5f, 0.5f), above(-0.3f, 1.2f),
-      size(0.3f, 2.0f);
+  test::LiftedBoxes boxes(world_, 10.0f);
   int clear = 0, hovering = 0, clearWhileHovering = 0;
   for (int i = 0; i < 2000; ++i) {
-    const btVector3 half(size(random), 0.3f * size(random), size(random));
-    btQuaternion rotation;
-    rotation.setEulerZYX(turn(random), 6.0f * turn(random), turn(random));
-    btTransform pose(rotation, {across(random), 0, across(random) * 0.8f});
-    btBoxShape box(half);
-    // Lift the box so that its lowest corner is `gap` above the highest ground under it.
-    btVector3 low, high;
-    box.getAabb(pose, low, high);
-    float ground = -1e9f;
-    for (float x = low.x(); x <= high.x(); x += 0.05f)
-      for (float z = low.z(); z <= high.z(); z += 0.05f) {
-        btCollisionWorld::ClosestRayResultCallback down({x, 10, z}, {x, -10, z});
-        world_.rayTest({x, 10, z}, {x, -10, z}, down);
-        if (down.hasHit()) ground = std::max(ground, static_cast<float>(down.m_hitPointWorld.y()));
-      }
-    const float gap = above(random);
-    pose.getOrigin().setY(pose.getOrigin().y() + ground + gap - low.y());
-    box.getAabb(pose, low, high);
+    test::LiftedBox b = boxes.Next();
     btCollisionObject object;
-    object.setCollisionShape(&box);
-    object.setWorldTransform(pose);
-    Contacts contacts;
+    object.setCollisionShape(&b.shape);
+    object.setWorldTransform(b.pose);
+    test::Contacts contacts;
     world_.contactPairTest(&object, &ground_, contacts);
-    const bool saidClear = BoxClearOfGrid(grid_, pose, box.getHalfExtentsWithMargin(), low, high, 0.1f);
+    const bool saidClear = BoxClearOfGrid(grid_, b.pose, b.shape.getHalfExtentsWithMargin(), b.low, b.high, 0.1f);
     if (saidClear) {
       ++clear;
-      EXPECT_EQ(contacts.count, 0) << "box " << i << " at " << gap << " m";
+      EXPECT_EQ(contacts.count, 0) << "box " << i << " at " << b.gap << " m";
     }
-    if (gap > 0.3f) {
+    if (b.gap > 0.3f) {
       ++hovering;
       clearWhileHovering += saidClear ? 1 : 0;
     }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "lifted_boxes.h"
 #include "platform/physics/detail/mesh_cells.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/wheel_model.h"
@@ -250,54 +251,23 @@ TEST_P(MeshCellsTest, ALongRayIsLeftToBullet) {
   EXPECT_EQ(cells_.Cast({-11, 3, -9}, {11, -3, 9}, 0, 1, fraction, normal), MeshRayOutcome::TooLong);
 }
 
-// Counts the contacts Bullet finds between a box and the mesh, at any distance it keeps.
-struct Contacts : btCollisionWorld::ContactResultCallback {
-  int count = 0;
-  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*,
-                           int, int) override {
-    ++count;
-    return 0;
-  }
-};
-
 TEST_P(MeshCellsTest, ABoxClearOfTheMeshHasNoContactWithIt) {
-  std::mt19937 random(11);
-  std::uniform_real_distribution<float> across(-11.0f, 11.0f), turn(-0.5f, 0.5f), above(-0.3f, 1.2f),
-      size(0.3f, 2.0f);
+  test::LiftedBoxes boxes(world_, 11.0f);
   int clear = 0, hovering = 0, clearWhileHovering = 0;
   for (int i = 0; i < 2000; ++i) {
-    const btVector3 half(size(random), 0.3f * size(random), size(random));
-    const float roll = turn(random), yaw = 6.0f * turn(random), pitch = turn(random);
-    btQuaternion rotation;
-    rotation.setEulerZYX(roll, yaw, pitch);
-    btTransform pose(rotation, {across(random), 0, across(random) * 0.8f});
-    btBoxShape box(half);
-    // Lift the box so that its lowest corner is `gap` above the highest ground under it (the
-    // first surface down from high above: a deck or sheet where there is one).
-    btVector3 low, high;
-    box.getAabb(pose, low, high);
-    float ground = -1e9f;
-    for (float x = low.x(); x <= high.x(); x += 0.05f)
-      for (float z = low.z(); z <= high.z(); z += 0.05f) {
-        btCollisionWorld::ClosestRayResultCallback down({x, 10, z}, {x, -10, z});
-        world_.rayTest({x, 10, z}, {x, -10, z}, down);
-        if (down.hasHit()) ground = std::max(ground, static_cast<float>(down.m_hitPointWorld.y()));
-      }
-    const float gap = above(random);
-    pose.getOrigin().setY(pose.getOrigin().y() + ground + gap - low.y());
-    box.getAabb(pose, low, high);
+    test::LiftedBox b = boxes.Next();
     btCollisionObject object;
-    object.setCollisionShape(&box);
-    object.setWorldTransform(pose);
-    Contacts contacts;
+    object.setCollisionShape(&b.shape);
+    object.setWorldTransform(b.pose);
+    test::Contacts contacts;
     world_.contactPairTest(&object, &ground_, contacts);
-    const bool saidClear = BoxClearOfMesh(cells_, pose, box.getHalfExtentsWithMargin(), low, high, 0.1f);
+    const bool saidClear = BoxClearOfMesh(cells_, b.pose, b.shape.getHalfExtentsWithMargin(), b.low, b.high, 0.1f);
     if (saidClear) {
       ++clear;
-      EXPECT_EQ(contacts.count, 0) << "box " << i << " at " << gap << " m";
+      EXPECT_EQ(contacts.count, 0) << "box " << i << " at " << b.gap << " m";
     }
     // Over the bumpy ground only, away from the wall, the deck and the sheet.
-    if (gap > 0.3f && high.z() < -4.2f) {
+    if (b.gap > 0.3f && b.high.z() < -4.2f) {
       ++hovering;
       clearWhileHovering += saidClear ? 1 : 0;
     }
