@@ -24,7 +24,7 @@ class FilmSource {
   // The picture of film `name` in `box` (window points) at `seconds` of its clock, known
   // by `key` from frame to frame.
   virtual FilmPicture Frame(const void* key, std::string_view name, const GuiRect& box, double seconds) = 0;
-  // The course pictures the films are made of, if any (see FilmShowsPhotos).
+  // The course pictures the films are made of, if any (see DrawPhotoFilm).
   virtual PhotoShelf* photos() const { return nullptr; }
 };
 

@@ -357,10 +357,8 @@ void SceneInterface::Draw(Engine& engine, const InterfaceFonts& fonts, bool cove
                              (e.image->fillMethod == UiImage::FillMethod::Radial || e.image->fillAmount >= 1.0f);
       if (wholeFilm && films_) {
         const Color tint = Clamped(e.image->tint());
-        if (PhotoShelf* photos = films_->photos(); photos && FilmShowsPhotos(name, photos)) {
-          // A picture or two: drawn here, with no picture of its own to draw it into first.
-          DrawNamedPicture(list, name, PictureFrame::Of(r), tint, 1.0f, ImGui::GetTime(), photos);
-        } else {
+        // A film of pictures is drawn here; any other through a picture of its own.
+        if (!DrawPhotoFilm(list, name, PictureFrame::Of(r), tint, ImGui::GetTime(), films_->photos())) {
           const FilmPicture film = films_->Frame(e.object, name, r, ImGui::GetTime());
           list.AddImage(film.texture, film.min, film.max, film.uvMin, film.uvMax, ToColor(tint));
         }

@@ -642,9 +642,10 @@ const std::map<std::string, PictureEntry, std::less<>>& Pictures() {
 
 }  // namespace
 
-bool FilmShowsPhotos(std::string_view name, PhotoShelf* photos) {
-  const Shots shots = ShotsOf(name, photos);
-  return shots.ride && shots.landmark;
+bool DrawPhotoFilm(ImDrawList& list, std::string_view name, const PictureFrame& frame, Color tint, double seconds,
+                   PhotoShelf* photos) {
+  Painter painter(list, frame, tint, false);
+  return PhotoFilm({painter, 1.0f, static_cast<float>(std::fmod(seconds, 3600.0))}, ShotsOf(name, photos));
 }
 
 bool PictureKeepsSquare(std::string_view name) {
@@ -654,10 +655,10 @@ bool PictureKeepsSquare(std::string_view name) {
 
 void DrawNamedPicture(ImDrawList& list, std::string_view name, const PictureFrame& frame, Color tint, float fill,
                       double seconds, PhotoShelf* photos) {
+  if (DrawPhotoFilm(list, name, frame, tint, seconds, photos)) return;
   auto it = Pictures().find(name);
   Painter painter(list, frame, tint, name == "arrow-left");
   const Ctx ctx{painter, fill, static_cast<float>(std::fmod(seconds, 3600.0))};
-  if (PhotoFilm(ctx, ShotsOf(name, photos))) return;
   if (it == Pictures().end())
     Placeholder(ctx);
   else

@@ -38,9 +38,11 @@ struct PictureFrame {
 
 // True for the pictures that keep their square shape (icons), false for films.
 bool PictureKeepsSquare(std::string_view name);
-// True when film `name` is made of pictures that `photos` has: a picture or two a frame,
-// cheaper drawn straight into the interface than through a picture of its own.
-bool FilmShowsPhotos(std::string_view name, PhotoShelf* photos);
+// Draws film `name` from the course pictures `photos` has, and says so; false, drawing
+// nothing, when it is not a course's film or its pictures are not there. A picture or two a
+// frame: cheaper drawn straight into the interface than through a picture of its own.
+bool DrawPhotoFilm(ImDrawList& list, std::string_view name, const PictureFrame& frame, Color tint, double seconds,
+                   PhotoShelf* photos);
 // The largest centred square inside `r`, for an icon.
 GuiRect SquareIn(const GuiRect& r);
 

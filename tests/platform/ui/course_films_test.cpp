@@ -81,6 +81,13 @@ Drawn DrawFilm(const char* name, double seconds, PhotoShelf* shelf) {
   return d;
 }
 
+// Whether the interface draws the film straight in from its pictures.
+bool DrawnFromPictures(const char* name, PhotoShelf* shelf) {
+  ImDrawList list(ImGui::GetDrawListSharedData());
+  list._ResetForNewFrame();
+  return DrawPhotoFilm(list, name, PictureFrame::Of({100, 100, 280, 160}), Color::White(), 3.0, shelf);
+}
+
 TEST(CourseFilms, EachFilmIsMadeOfItsOwnCoursesPicturesWhenTheShelfHasThem) {
   ImGuiContextForTest context;
   for (const Film& film : kFilms) {
@@ -101,12 +108,12 @@ TEST(CourseFilms, EachFilmIsMadeOfItsOwnCoursesPicturesWhenTheShelfHasThem) {
     const Drawn unshelved = DrawFilm(film.name, 3.0, nullptr);
     EXPECT_EQ(unshelved.vertices, shapes.vertices);
     // The interface draws a film of pictures straight in, any other through a picture of its own.
-    EXPECT_TRUE(FilmShowsPhotos(film.name, &stocked));
-    EXPECT_FALSE(FilmShowsPhotos(film.name, &empty));
-    EXPECT_FALSE(FilmShowsPhotos(film.name, nullptr));
+    EXPECT_TRUE(DrawnFromPictures(film.name, &stocked));
+    EXPECT_FALSE(DrawnFromPictures(film.name, &empty));
+    EXPECT_FALSE(DrawnFromPictures(film.name, nullptr));
   }
   Shelf stocked(true);
-  EXPECT_FALSE(FilmShowsPhotos("coin", &stocked));
+  EXPECT_FALSE(DrawnFromPictures("coin", &stocked));
   EXPECT_TRUE(stocked.asked.empty()) << "an icon asks for no pictures";
 }
 
