@@ -291,10 +291,14 @@ struct SoakFigures {
   bool measured = false;
   double firstMs = 0, lastMs = 0, firstKiB = 0, peakKiB = 0, minutes = 0;
   double firstMinuteMs = 0, lastMinuteMs = 0, rides = 0;  // beside a ride-by-ride comparison
+  // Each run's last against its own first, then the median of the runs: one run's stretch
+  // of a busy machine would otherwise decide the goal.
+  double growth = 0, memoryMiB = 0;
+  int runs = 0;
   std::string reference;  // what the last is compared with: "first minute", "first ride"
   std::string why;
-  double Growth() const { return firstMs > 0 ? lastMs / firstMs : 0; }
-  double MemoryMiB() const { return (peakKiB - firstKiB) / 1024.0; }
+  double Growth() const { return growth; }
+  double MemoryMiB() const { return memoryMiB; }
 };
 
 SoakFigures ReadSoak(const fs::path& folder, const Soak& soak) {
@@ -304,22 +308,29 @@ SoakFigures ReadSoak(const fs::path& folder, const Soak& soak) {
   f.why = ride.why;
   if (ride.runs.empty()) return f;
   f.measured = true;
+  f.runs = static_cast<int>(ride.runs.size());
   const bool second = soak.settlesInSecondMinute && ride.Has("frame_ms_median_second_minute");
-  f.firstMinuteMs = ride.MedianOf(second ? "frame_ms_median_second_minute" : "frame_ms_median_first_minute");
+  const char* firstMinute = second ? "frame_ms_median_second_minute" : "frame_ms_median_first_minute";
+  const char* firstKiB = second ? "peak_memory_kib_second_minute" : "peak_memory_kib_first_minute";
+  const char* first = soak.byRide ? "riding_ms_median_first_ride" : firstMinute;
+  const char* last = soak.byRide ? "riding_ms_median_last_ride" : "frame_ms_median_last_minute";
+  f.firstMinuteMs = ride.MedianOf(firstMinute);
   f.lastMinuteMs = ride.MedianOf("frame_ms_median_last_minute");
-  if (soak.byRide) {
-    f.firstMs = ride.MedianOf("riding_ms_median_first_ride");
-    f.lastMs = ride.MedianOf("riding_ms_median_last_ride");
-    f.rides = ride.MedianOf("rides_ended");
-    f.reference = "first ride";
-  } else {
-    f.firstMs = f.firstMinuteMs;
-    f.lastMs = f.lastMinuteMs;
-    f.reference = second ? "second minute" : "first minute";
-  }
-  f.firstKiB = ride.MedianOf(second ? "peak_memory_kib_second_minute" : "peak_memory_kib_first_minute");
+  f.firstMs = ride.MedianOf(first);
+  f.lastMs = ride.MedianOf(last);
+  if (soak.byRide) f.rides = ride.MedianOf("rides_ended");
+  f.reference = soak.byRide ? "first ride" : second ? "second minute" : "first minute";
+  f.firstKiB = ride.MedianOf(firstKiB);
   f.peakKiB = ride.MedianOf("peak_memory_kib");
   f.minutes = ride.MedianOf("simulated_seconds") / 60.0;
+  std::vector<double> growths, memories;
+  for (const json& run : ride.runs) {
+    const double a = run.value(first, 0.0), b = run.value(last, 0.0);
+    growths.push_back(a > 0 ? b / a : 0);
+    memories.push_back((run.value("peak_memory_kib", 0.0) - run.value(firstKiB, 0.0)) / 1024.0);
+  }
+  f.growth = Median(growths);
+  f.memoryMiB = Median(memories);
   return f;
 }
 
@@ -336,7 +347,7 @@ Row SoakRow(const fs::path& folder, const Soak& soak) {
   if (soak.byRide)
     also = "riding frames, last ride " + Milliseconds(f.lastMs) + ", first ride " + Milliseconds(f.firstMs) + " (" +
            Figure(f.rides) + " rides); all frames, " + also;
-  return {measure + ", " + Figure(f.minutes) + " min", Milliseconds(f.lastMs), "", also, "1"};
+  return {measure + ", " + Figure(f.minutes) + " min", Milliseconds(f.lastMs), "", also, Runs(f.runs)};
 }
 
 Row FirstFrameRow(const fs::path& folder) {
