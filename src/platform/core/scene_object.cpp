@@ -94,7 +94,7 @@ Component* SceneObject::GetComponentByType(std::string_view typeName) const {
 }
 
 void SceneObject::Remember(const std::type_info& kind, void* component) const {
-  constexpr std::size_t kKept = 8;  // more kinds than any component asks one object for
+  constexpr std::size_t kKept = 12;  // more kinds than the components and the renderer ask one object for
   for (FoundComponent& f : found_) {
     if (f.kind == &kind || f.version != componentsVersion_) {
       f = {&kind, component, componentsVersion_};

@@ -98,6 +98,9 @@ class SceneObject : public Trackable {
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
+    // Most objects have none of a kind: the kept answer of GetComponent says so without
+    // looking at every component.
+    if (GetComponent<T>() == nullptr) return out;
     for (auto& c : components_) {
       if (c->destroyed()) continue;
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
