@@ -241,12 +241,20 @@ def _mountain(out, road, land, half_width, rand, avoid):
                 continue
             tall, wide = 7 + rand() * 12, 14 + rand() * 12
             c = rock[k % 3]
-            # A crag: a leaning face of layered slabs, a talus wedge at its foot, a tuft on top.
+            # A crag: a leaning face of layered slabs, a talus wedge at its foot, a tuft on top,
+            # and a shoulder of rock falling away behind, so that from the far side it is a
+            # ridge and not a sheer wall.
+            back = round((tall + 3) * 0.7, 2)
+            lean = (k * 37) % 13 - 6  # degrees: each shoulder leans its own way, from the crag's number
             out.append(grounded("Cliff%03d" % k, x, z, [
                 # Solid where the slabs are thickest, inside what is drawn: no wall of air.
                 comp("BoxCollider", center=[0, round(tall * 0.35 - 1, 2), 2.5],
                      size=[round(wide * 0.7, 2), round(tall * 0.7, 2), 4]),
+                comp("BoxCollider", center=[0, round(back * 0.225 - 3, 2), -4.5],
+                     size=[round(wide * 0.6, 2), round(back * 0.45, 2), 2]),
                 shape("Wedge", (wide, tall + 3, 9), (0, tall / 2 - 1.5, 1), c, rotation=[0, 180, 0]),
+                shape("Wedge", (round(wide * 0.8, 2), back, 6), (round(wide * lean / 120, 2), round(back / 2 - 3, 2), -6.5),
+                      rock[(k + 1) % 3], rotation=[0, 0, lean]),
                 shape("Box", (wide * 0.6, tall * 0.75, 5), (-wide * 0.2, tall * 0.35 - 1, 2.5), rock[(k + 1) % 3],
                       rotation=[-12, 8, 4]),
                 shape("Box", (wide * 0.45, tall * 0.5, 5), (wide * 0.3, tall * 0.2 - 1, 1.5), rock[(k + 2) % 3],
