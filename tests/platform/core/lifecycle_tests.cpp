@@ -251,6 +251,20 @@ TEST_F(StillEngineTest, DestroyedComponentStopsAtOnceWhileItsObjectStays) {
   EXPECT_TRUE(holder.IsLive());
 }
 
+// The lookups an object keeps must not hide a component added or destroyed after them.
+TEST_F(StillEngineTest, AllComponentsOfAKindFollowAdditionsAndDestructionsAfterALookup) {
+  SceneObject& holder = engine.CreateObject("holder");
+  EXPECT_TRUE(holder.GetComponents<Probe>().empty());
+  Probe& first = AddProbe(holder, "first");
+  Probe& second = AddProbe(holder, "second");
+  EXPECT_EQ(holder.GetComponents<Probe>(), (std::vector<Probe*>{&first, &second}));
+  engine.DestroyComponent(first);
+  EXPECT_EQ(holder.GetComponents<Probe>(), (std::vector<Probe*>{&second}));
+  engine.DestroyComponent(second);
+  EXPECT_TRUE(holder.GetComponents<Probe>().empty());
+  EXPECT_EQ(holder.GetComponent<Probe>(), nullptr);
+}
+
 struct PhysicsCase {
   double frameSeconds;
   float timeScale;
