@@ -289,7 +289,7 @@ const Soak kSoaks[] = {
 
 struct SoakFigures {
   bool measured = false;
-  double firstMs = 0, lastMs = 0, firstKiB = 0, peakKiB = 0, minutes = 0;
+  double firstMs = 0, lastMs = 0, peakKiB = 0, minutes = 0;
   double firstMinuteMs = 0, lastMinuteMs = 0, rides = 0;  // beside a ride-by-ride comparison
   // Each run's last against its own first, then the median of the runs: one run's stretch
   // of a busy machine would otherwise decide the goal.
@@ -297,8 +297,6 @@ struct SoakFigures {
   int runs = 0;
   std::string reference;  // what the last is compared with: "first minute", "first ride"
   std::string why;
-  double Growth() const { return growth; }
-  double MemoryMiB() const { return memoryMiB; }
 };
 
 SoakFigures ReadSoak(const fs::path& folder, const Soak& soak) {
@@ -320,7 +318,6 @@ SoakFigures ReadSoak(const fs::path& folder, const Soak& soak) {
   f.lastMs = ride.MedianOf(last);
   if (soak.byRide) f.rides = ride.MedianOf("rides_ended");
   f.reference = soak.byRide ? "first ride" : second ? "second minute" : "first minute";
-  f.firstKiB = ride.MedianOf(firstKiB);
   f.peakKiB = ride.MedianOf("peak_memory_kib");
   f.minutes = ride.MedianOf("simulated_seconds") / 60.0;
   std::vector<double> growths, memories;
@@ -341,7 +338,7 @@ Row SoakRow(const fs::path& folder, const Soak& soak) {
   if (!f.measured) return {measure, "n/a", "n/a", f.why, ""};
   char memory[96];
   std::snprintf(memory, sizeof memory, "peak memory %s MiB, +%s MiB after the %s minute",
-                Figure(f.peakKiB / 1024.0).c_str(), Figure(f.MemoryMiB()).c_str(), reference);
+                Figure(f.peakKiB / 1024.0).c_str(), Figure(f.memoryMiB).c_str(), reference);
   std::string also = "last minute " + Milliseconds(f.lastMinuteMs) + ", " + reference + " minute " +
                      Milliseconds(f.firstMinuteMs) + "; " + memory;
   if (soak.byRide)
@@ -392,11 +389,11 @@ std::vector<Goal> Goals(const fs::path& rides, const BenchmarkResults& results, 
     const std::string frames = soak.byRide ? "last ride's riding-frame median within 10 % of the first ride's"
                                            : "last minute's frame median within 10 % of the " + reference + "'s";
     goals.push_back({"long run on " + soak.what + ": " + frames,
-                     f.measured ? Figure(f.Growth()) + "× the " + f.reference : "n/a", was("soak_frame"),
-                     Met(f.measured, f.Growth() <= 1.10)});
+                     f.measured ? Figure(f.growth) + "× the " + f.reference : "n/a", was("soak_frame"),
+                     Met(f.measured, f.growth <= 1.10)});
     goals.push_back({"long run on " + soak.what + ": peak memory within 1 MiB of the " + reference + " minute's",
-                     f.measured ? "+" + Figure(f.MemoryMiB()) + " MiB" : "n/a", was("soak_memory"),
-                     Met(f.measured, f.MemoryMiB() <= 1.0)});
+                     f.measured ? "+" + Figure(f.memoryMiB) + " MiB" : "n/a", was("soak_memory"),
+                     Met(f.measured, f.memoryMiB <= 1.0)});
   }
   // High and Low in a window; the interface's share; which preset auto takes.
   bool highFits = true, highMeasured = true;
