@@ -344,6 +344,7 @@ Row SoakRow(const fs::path& folder, const Soak& soak) {
   if (soak.byRide)
     also = "riding frames, last ride " + Milliseconds(f.lastMs) + ", first ride " + Milliseconds(f.firstMs) + " (" +
            Figure(f.rides) + " rides); all frames, " + also;
+  if (!f.why.empty()) also += "; " + f.why;
   return {measure + ", " + Figure(f.minutes) + " min", Milliseconds(f.lastMs), "", also, Runs(f.runs)};
 }
 
