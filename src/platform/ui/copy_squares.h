@@ -2,9 +2,12 @@
 // How the still layer's picture goes over the scene, worked out from its pixels: the
 // squares where it shows one colour throughout are filled with that colour, the rest
 // copied pixel for pixel, and the squares where it shows nothing left out. A software
-// renderer fills a colour at about half the cost of copying a picture, and most of a
+// renderer fills a colour at under half the cost of copying a picture, and most of a
 // panel is one colour. Neighbouring squares go as one rectangle where they can: every
-// rectangle drawn costs about as much as a few hundred pixels.
+// rectangle drawn costs about as much as a few hundred pixels, and its edges cost more
+// than its inside, so neighbouring rectangles are copied as the box around them where
+// that costs less (measured on llvmpipe: the copy of a course's heads-up display takes
+// a sixth less time, the main menu's a seventh).
 
 #include <cstdint>
 #include <span>
@@ -30,9 +33,11 @@ struct CopySquares {
   std::vector<PixelRect> opaqueCopies;
 };
 
-// A rectangle of one colour, or of opaque pixels, smaller than this many pixels goes with
-// the copies around it: drawing one more rectangle would cost more than filling it, or
-// copying it without reading the scene, saves.
+// About what drawing one more rectangle costs, in pixels. A rectangle of one colour, or of
+// opaque pixels, smaller than this goes with the copies around it: drawing it apart would
+// cost more than filling it, or copying it without reading the scene, saves. Neighbours
+// are gathered into one box when the box is smaller than they are apart, counting this
+// for each.
 inline constexpr int kFewestFilledPixels = 512;
 
 // `picture` holds `width` by `height` pixels in rows from the bottom, as a drawing context
@@ -40,8 +45,11 @@ inline constexpr int kFewestFilledPixels = 512;
 // rows of `across` from the top; square (x, y) covers the pixels from columnEdges[x] to
 // columnEdges[x + 1] and rowEdges[y] to rowEdges[y + 1] (from the top, clipped to the
 // picture), so there are across + 1 column edges and one more row edge than rows.
+// With `gather`, neighbours go as one copy where that costs less, taking in squares not
+// flagged only where the picture shows nothing (a copy leaves the scene as it is there).
 CopySquares PlanCopySquares(std::span<const std::uint32_t> picture, int width, int height,
                             const std::vector<bool>& squares, int across, std::span<const int> columnEdges,
-                            std::span<const int> rowEdges, int fewestFilledPixels = kFewestFilledPixels);
+                            std::span<const int> rowEdges, int fewestFilledPixels = kFewestFilledPixels,
+                            bool gather = true);
 
 }  // namespace tr

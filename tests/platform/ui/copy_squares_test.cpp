@@ -1,7 +1,7 @@
 // The plan that puts the still layer's picture on screen: whatever it fills and copies
 // must leave the window exactly as copying every flagged square would, touch nothing
-// outside them, copy without blending only what is opaque, and use few rectangles,
-// filling only where that pays.
+// outside them that the picture shows, copy without blending only what is opaque, and use
+// few rectangles, filling only where that pays and gathering neighbours where that does.
 
 #include "platform/ui/copy_squares.h"
 
@@ -43,8 +43,9 @@ struct Grid {
   }
 };
 
-CopySquares Plan(const Picture& p, const Grid& g) {
-  return PlanCopySquares(p.bottomUp, p.width, p.height, g.squares, g.across, g.columns, g.rows);
+CopySquares Plan(const Picture& p, const Grid& g, bool gather = false) {
+  return PlanCopySquares(p.bottomUp, p.width, p.height, g.squares, g.across, g.columns, g.rows, kFewestFilledPixels,
+                         gather);
 }
 
 // What the plan writes at each pixel (nothing, a fill's colour or the picture's pixel)
@@ -77,7 +78,8 @@ std::optional<std::string> Mismatch(const Picture& p, const Grid& g, const CopyS
                                                           std::min(x / g.columns[1], g.across - 1));
       const auto& d = drawn[static_cast<std::size_t>(y * p.width + x)];
       const std::string at = " at " + std::to_string(x) + "," + std::to_string(y);
-      if (!g.squares[square] && d) return "drawn outside the flagged squares" + at;
+      // A blended copy of nothing leaves the scene as it is; anything else there shows.
+      if (!g.squares[square] && d && *d != 0) return "drawn outside the flagged squares" + at;
       // Leaving out what shows nothing is the same as copying it.
       if (g.squares[square] && d.value_or(0) != p(x, y)) return "not what the picture shows" + at;
     }
@@ -155,6 +157,46 @@ TEST(CopySquares, AFillCarriesThePicturesOwnColourOverItsWholeRectangle) {
   const CopySquares plan = Plan(p, Grid(p, 8));
   ASSERT_EQ(plan.fills.size(), 1u);
   EXPECT_EQ(plan.fills[0], (CopySquares::Fill{{8, 8, 56, 56}, kPanel}));
+}
+
+TEST(CopySquares, NeighboursAreGatheredIntoOneCopyWhereTheBoxCostsLessThanTheyDoApart) {
+  // A small panel (a read-out, a button): an outline a pixel wide, rounded corners and one
+  // colour inside, so its rims are copied and its inside filled when planned apart.
+  const auto panel = [](int x, int y, int x0, int y0, int x1, int y1) -> std::uint32_t {
+    if (!Inside(x, y, x0, y0, x1, y1)) return 0u;
+    if ((x < x0 + 2 || x >= x1 - 2) && (y < y0 + 2 || y >= y1 - 2)) return 0x80101010u;
+    if (x == x0 || x == x1 - 1 || y == y0 || y == y1 - 1) return 0xff808080u;
+    return kPanel;
+  };
+  struct Case {
+    const char* what;
+    Picture picture;
+    std::function<bool(int, int)> flagged;
+    std::size_t fills, opaqueCopies, copies;
+  };
+  const std::vector<Case> cases = {
+      {"a small panel's rims and inside go as one copy",
+       Picture(64, 64, [&](int x, int y) { return panel(x, y, 8, 8, 56, 48); }), {}, 0, 0, 1},
+      {"two such panels a square apart go as one box over the gap, which shows nothing",
+       Picture(120, 48, [&](int x, int y) { return panel(x, y, 0, 0, 56, 48) | panel(x, y, 64, 0, 120, 48); }), {}, 0, 0, 1},
+      {"panels far apart stay apart",
+       Picture(320, 48, [&](int x, int y) { return panel(x, y, 0, 0, 56, 48) | panel(x, y, 264, 0, 320, 48); }), {}, 0, 0, 2},
+      {"a box never takes in a square left out that shows something (a picture drawn over it)",
+       Picture(64, 64, [&](int x, int y) { return panel(x, y, 8, 8, 56, 48); }),
+       [](int x, int y) { return !(x == 3 && y == 3); }, 0, 0, 4},
+      {"a large panel of one colour with a little ink keeps its fill",
+       Picture(320, 240, [](int x, int y) { return Inside(x, y, 152, 112, 168, 120) ? Ink(x, y) : kPanel; }), {}, 4, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Grid grid(c.picture, 8, c.flagged);
+    const CopySquares plan = Plan(c.picture, grid, true);
+    const std::optional<std::string> mismatch = Mismatch(c.picture, grid, plan);
+    EXPECT_FALSE(mismatch) << *mismatch;
+    EXPECT_EQ(plan.fills.size(), c.fills);
+    EXPECT_EQ(plan.opaqueCopies.size(), c.opaqueCopies);
+    EXPECT_EQ(plan.copies.size(), c.copies);
+  }
 }
 
 TEST(CopySquares, ShapesThatDoNotFitThePictureGiveAnEmptyPlan) {
