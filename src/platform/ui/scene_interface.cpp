@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -111,8 +112,10 @@ TextAlign AlignOf(const UiText& t) {
   }
 }
 
+// `beforeMoving` as DrawNamedPicture takes it; called only while nothing clips the picture,
+// since the element after it starts with the window's clip.
 void DrawPictureIn(ImDrawList& list, const std::string& name, const GuiRect& r, Color tint, float fill,
-                   UiImage::FillMethod method) {
+                   UiImage::FillMethod method, const std::function<void()>& beforeMoving = {}) {
   const bool square = PictureKeepsSquare(name);
   const GuiRect box = square ? SquareIn(r) : r;
   // Films roll scenery in from beyond their edges: keep it inside the frame.
@@ -126,7 +129,8 @@ void DrawPictureIn(ImDrawList& list, const std::string& name, const GuiRect& r, 
                                                                  : ImVec2(box.x + box.width, box.y + box.height);
     list.PushClipRect(min, max, true);
   }
-  DrawNamedPicture(list, name, PictureFrame::Of(box), tint, fill, ImGui::GetTime());
+  DrawNamedPicture(list, name, PictureFrame::Of(box), tint, fill, ImGui::GetTime(), nullptr,
+                   square && !clipped ? beforeMoving : std::function<void()>{});
   if (clipped) list.PopClipRect();
   if (!square) list.PopClipRect();
 }
@@ -365,9 +369,18 @@ void SceneInterface::Draw(Engine& engine, const InterfaceFonts& fonts, bool cove
         done.changing = true;
         // A film fills its box with sky and road; its outer pixels may be partly covered.
         if (tint.a >= 1.0f && sorter) sorter->CoverOpaque(ImVec2(r.x + 1, r.y + 1), ImVec2(r.x + r.width - 1, r.y + r.height - 1));
-      } else if (e.image->picture)
+      } else if (e.image->picture) {
+        // A picture's parts that stay the same (a dial, a clock's face) are an element of
+        // their own, so they can join the still layer while the hand goes on moving.
+        const auto beforeMoving = [&] {
+          if (!sorter) return;
+          sorter->EndElement(e.object, window);
+          sorter->StartElement();
+          done.key = e.image;
+        };
         DrawPictureIn(list, e.image->picture.name, r, Clamped(e.image->tint()), e.image->fillAmount,
-                      e.image->fillMethod);
+                      e.image->fillMethod, beforeMoving);
+      }
       else
         DrawPlainImage(list, *e.image, r, scale);
     }

@@ -121,6 +121,11 @@ struct Ctx {
   Painter& p;
   float fill;
   float t;  // seconds
+  const std::function<void()>* beforeMoving = nullptr;
+  // What follows moves from frame to frame.
+  void Moving() const {
+    if (beforeMoving && *beforeMoving) (*beforeMoving)();
+  }
 };
 
 void Coin(Ctx c) {
@@ -156,6 +161,7 @@ void Ring(Ctx c) {
   Painter& p = c.p;
   p.Disc(0.5f, 0.5f, 0.46f, p.C(0.05f, 0.08f, 0.12f, 0.55f));
   p.Arc(0.5f, 0.5f, 0.38f, 0, kTau, p.C(1, 1, 1, 0.18f), false, 0.12f);
+  c.Moving();
   const float fill = std::clamp(c.fill, 0.0f, 1.0f);
   if (fill > 0.001f) p.Arc(0.5f, 0.5f, 0.38f, -kTau / 4, -kTau / 4 + kTau * fill, p.C(1, 1, 1), false, 0.12f);
 }
@@ -165,6 +171,7 @@ void Clock(Ctx c) {
   p.Rect(0.44f, 0.02f, 0.56f, 0.14f, p.C(0.85f, 0.85f, 0.9f));
   p.Disc(0.5f, 0.56f, 0.42f, p.C(0.85f, 0.85f, 0.9f));
   p.Disc(0.5f, 0.56f, 0.34f, p.C(0.15f, 0.18f, 0.25f));
+  c.Moving();
   const float a = -kTau / 4 + c.t * kTau / 6.0f;
   p.Line(0.5f, 0.56f, 0.5f + 0.27f * std::cos(a), 0.56f + 0.27f * std::sin(a), p.C(1.0f, 0.35f, 0.25f), 0.06f);
   p.Line(0.5f, 0.56f, 0.5f, 0.36f, p.C(1, 1, 1), 0.06f);
@@ -185,6 +192,7 @@ void Speed(Ctx c) {
   Painter& p = c.p;
   p.Arc(0.5f, 0.62f, 0.40f, kTau * 0.5f, kTau, p.C(1, 1, 1, 0.85f), false, 0.09f);
   p.Arc(0.5f, 0.62f, 0.40f, kTau * 0.85f, kTau, p.C(1.0f, 0.35f, 0.2f), false, 0.09f);
+  c.Moving();
   const float a = kTau * (0.62f + 0.18f * std::sin(c.t * 1.3f));
   p.Line(0.5f, 0.62f, 0.5f + 0.33f * std::cos(a), 0.62f + 0.33f * std::sin(a), p.C(1.0f, 0.85f, 0.2f), 0.07f);
   p.Disc(0.5f, 0.62f, 0.07f, p.C(1, 1, 1));
@@ -654,11 +662,11 @@ bool PictureKeepsSquare(std::string_view name) {
 }
 
 void DrawNamedPicture(ImDrawList& list, std::string_view name, const PictureFrame& frame, Color tint, float fill,
-                      double seconds, PhotoShelf* photos) {
+                      double seconds, PhotoShelf* photos, const std::function<void()>& beforeMoving) {
   if (DrawPhotoFilm(list, name, frame, tint, seconds, photos)) return;
   auto it = Pictures().find(name);
   Painter painter(list, frame, tint, name == "arrow-left");
-  const Ctx ctx{painter, fill, static_cast<float>(std::fmod(seconds, 3600.0))};
+  const Ctx ctx{painter, fill, static_cast<float>(std::fmod(seconds, 3600.0)), &beforeMoving};
   if (it == Pictures().end())
     Placeholder(ctx);
   else

@@ -10,6 +10,7 @@
 // shelf has them (see photo_shelf.h), of shapes otherwise. Icons keep their square
 // shape inside any box; films fill it. An unknown name draws a framed placeholder.
 
+#include <functional>
 #include <string_view>
 
 #include <imgui.h>
@@ -47,8 +48,11 @@ bool DrawPhotoFilm(ImDrawList& list, std::string_view name, const PictureFrame& 
 GuiRect SquareIn(const GuiRect& r);
 
 // Draws the picture `name` into `frame`, tinted, `fill` of it shown (the ring fills
-// round from the top, clockwise), animated at `seconds`.
+// round from the top, clockwise), animated at `seconds`. A picture with a moving part (a
+// hand, a needle, the ring's share) calls `beforeMoving`, when given, between the parts
+// that look the same from frame to frame and the ones that move, so that the interface
+// can keep the first with its still layer.
 void DrawNamedPicture(ImDrawList& list, std::string_view name, const PictureFrame& frame, Color tint, float fill,
-                      double seconds, PhotoShelf* photos = nullptr);
+                      double seconds, PhotoShelf* photos = nullptr, const std::function<void()>& beforeMoving = {});
 
 }  // namespace tr

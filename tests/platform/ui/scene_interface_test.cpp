@@ -1,6 +1,7 @@
 // The scenes' interface under a bare ImGui context: what is drawn, hold buttons pressed
 // on the way down and released on the way up (by mouse and by finger, also when hidden
-// while held), and rectangles placed inside their parents' rectangles.
+// while held), rectangles placed inside their parents' rectangles, and a moving picture's
+// still parts kept apart from the parts that move.
 
 #include "platform/ui/scene_interface.h"
 
@@ -8,6 +9,7 @@
 #include <imgui.h>
 
 #include "platform/core/scene_object.h"
+#include "platform/ui/interface_layers.h"
 #include "platform/ui/panel_switch.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
@@ -310,6 +312,34 @@ TEST(SceneInterface, InputGoesToWhatIsOnTop) {
     imgui.ui.FingerDown(1, ImVec2(110, 110));
     imgui.Frame(scene.engine, ImVec2(900, 600), false);
     EXPECT_EQ(scene.counter.presses, 0) << "a finger is blocked the same way";
+  }
+}
+
+TEST(SceneInterface, AMovingPicturesStillPartsJoinTheStillLayerWhileTheMovingOnesAreDrawnEachFrame) {
+  // A clock's face stays put while its hand goes round: drawn every frame, the face would
+  // cost a software renderer its fringes again and again.
+  for (const char* picture : {"clock", "speed", "ring"}) {
+    SCOPED_TRACE(picture);
+    ImGuiFrames imgui;
+    imgui.ui.UseLayers(true);
+    Engine engine;
+    SceneObject& o = engine.CreateObject("Icon");
+    UiRect& r = o.AddComponent<UiRect>();
+    r.anchorMin = r.anchorMax = r.pivot = {0, 0};
+    r.offset = {100, 100};
+    r.size = {96, 96};
+    UiImage& image = o.AddComponent<UiImage>();
+    image.picture.name = picture;
+    image.fillMethod = UiImage::FillMethod::Radial;  // the ring's share grows as the ride goes on
+    int drawnEachFrame = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+      if (image.picture.name == "ring") image.fillAmount = 0.3f + 0.01f * static_cast<float>(frame);
+      drawnEachFrame = imgui.Frame(engine, ImVec2(0, 0), false);
+    }
+    ASSERT_NE(imgui.ui.layers(), nullptr);
+    const int still = imgui.ui.layers()->still().VtxBuffer.Size;
+    EXPECT_GT(still, drawnEachFrame) << "the face, dial or track is still; only the hand, needle or share moves";
+    EXPECT_GT(drawnEachFrame, 0) << "the moving part is still drawn";
   }
 }
 
