@@ -126,11 +126,13 @@ CopySquares PlanCopySquares(std::span<const std::uint32_t> picture, int width, i
     return plan;
   const auto column = [&](int x) { return std::clamp(columnEdges[static_cast<std::size_t>(x)], 0, width); };
   const auto row = [&](int y) { return std::clamp(rowEdges[static_cast<std::size_t>(y)], 0, height); };
+  // Square (x, y)'s place in the flags and the grid.
+  const auto index = [&](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(across) + static_cast<std::size_t>(x); };
 
   std::vector<Square> grid(squares.size());
   for (int ty = 0; ty < down; ++ty) {
     for (int tx = 0; tx < across; ++tx) {
-      const std::size_t at = static_cast<std::size_t>(ty) * static_cast<std::size_t>(across) + static_cast<std::size_t>(tx);
+      const std::size_t at = index(tx, ty);
       const int x0 = column(tx), x1 = column(tx + 1), y0 = row(ty), y1 = row(ty + 1);
       if (!squares[at] || x0 >= x1 || y0 >= y1) continue;
       const std::uint32_t first = picture[static_cast<std::size_t>(height - 1 - y0) * width + x0];
@@ -157,7 +159,7 @@ CopySquares PlanCopySquares(std::span<const std::uint32_t> picture, int width, i
   const auto copyInstead = [&](const Block& b, Kind kind) {
     for (int y = b.y0; y < b.y1; ++y)
       for (int x = b.x0; x < b.x1; ++x)
-        grid[static_cast<std::size_t>(y) * static_cast<std::size_t>(across) + static_cast<std::size_t>(x)] = {kind, 0};
+        grid[index(x, y)] = {kind, 0};
   };
   std::vector<Piece> pieces;
   for (const Block& b : BlocksOf(grid, across, down, Kind::Fill)) {
@@ -183,7 +185,6 @@ CopySquares PlanCopySquares(std::span<const std::uint32_t> picture, int width, i
     const auto at = [&](int x, int y) -> int& {
       return leftOut[static_cast<std::size_t>(y) * static_cast<std::size_t>(across + 1) + static_cast<std::size_t>(x)];
     };
-    const auto index = [&](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(across) + static_cast<std::size_t>(x); };
     for (int ty = 0; ty < down; ++ty)
       for (int tx = 0; tx < across; ++tx) at(tx + 1, ty + 1) = at(tx, ty + 1) + at(tx + 1, ty) - at(tx, ty) + (squares[index(tx, ty)] ? 0 : 1);
     const auto showsNothing = [&](int x0, int x1, int y0, int y1) {

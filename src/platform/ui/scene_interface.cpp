@@ -129,8 +129,9 @@ void DrawPictureIn(ImDrawList& list, const std::string& name, const GuiRect& r, 
                                                                  : ImVec2(box.x + box.width, box.y + box.height);
     list.PushClipRect(min, max, true);
   }
+  const std::function<void()> none;
   DrawNamedPicture(list, name, PictureFrame::Of(box), tint, fill, ImGui::GetTime(), nullptr,
-                   square && !clipped ? beforeMoving : std::function<void()>{});
+                   square && !clipped ? beforeMoving : none);
   if (clipped) list.PopClipRect();
   if (!square) list.PopClipRect();
 }
@@ -371,12 +372,13 @@ void SceneInterface::Draw(Engine& engine, const InterfaceFonts& fonts, bool cove
         if (tint.a >= 1.0f && sorter) sorter->CoverOpaque(ImVec2(r.x + 1, r.y + 1), ImVec2(r.x + r.width - 1, r.y + r.height - 1));
       } else if (e.image->picture) {
         // A picture's parts that stay the same (a dial, a clock's face) are an element of
-        // their own, so they can join the still layer while the hand goes on moving.
-        const auto beforeMoving = [&] {
-          if (!sorter) return;
-          sorter->EndElement(e.object, window);
-          sorter->StartElement();
-          done.key = e.image;
+        // their own, so they can join the still layer while the hand goes on moving. Two
+        // captures: small enough for the function to hold without allocating, every frame.
+        const std::function<void()> beforeMoving = [&done, image = e.image] {
+          if (!done.layers) return;
+          done.layers->EndElement(done.key, done.live);
+          done.layers->StartElement();
+          done.key = image;
         };
         DrawPictureIn(list, e.image->picture.name, r, Clamped(e.image->tint()), e.image->fillAmount,
                       e.image->fillMethod, beforeMoving);
